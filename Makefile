@@ -1,0 +1,40 @@
+# Korven: top-level commands over CMake.
+#   make run   - build everything and analyse a bundled example project
+#   make test  - build everything and run the whole test suite
+BUILD   ?= build
+EXAMPLE ?= examples/sand-clay-english.kvd
+JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
+
+# Debian packages the build needs.
+PACKAGES = cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing Debian packages:$$missing"; \
+	  SUDO=""; [ "$$(id -u)" -ne 0 ] && SUDO=sudo; \
+	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
+	fi
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@$(BUILD)/cli/korven run --summary $(EXAMPLE)
+
+test: build
+	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@$(BUILD)/bench/korven_bench
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,64 @@
+// C++ interface of the Korven drilled-shaft engine.
+//
+// One call of runAnalysis is one complete analysis: it reads the data file,
+// writes the report, the plot data file and the run notes, and returns the
+// run status. Every call works on its own run object, so several analyses
+// may run at the same time in one process.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace korven {
+
+// Run status values returned by runAnalysis and by the exported entry point.
+enum RunStatus : int {
+  kStatusOk = 0,
+  kStatusBadRequest = 1,        // entry point called with a request code other than 17
+  kStatusTzNoConvergence = 2,   // t-z solver: tip movement iteration failed
+  kStatusTzBadCurve = 4,        // t-z solver: load-transfer curve problem
+  kStatusNamesFile = 10,        // names.dat missing or unreadable
+  kStatusFileOpen = 11,         // a run file could not be opened
+  kStatusDataFile = 12,         // the data file is malformed or outside the format
+  kStatusInputRejected = 13,    // well-formed input the analysis cannot handle
+  kStatusNeedAnotherLayer = 14, // the design load is not reached within the profile
+  kStatusSolverLimit = 15,      // an iteration cap of a settlement method was reached
+  kStatusInternal = 20,         // unexpected failure inside the engine
+};
+
+// The files of one run.
+struct RunFiles {
+  std::filesystem::path input;   // data file (.kvd), read
+  std::filesystem::path report;  // output report (.kvo), replaced
+  std::filesystem::path plot;    // plot data file (.kvp), replaced
+  std::filesystem::path notes;   // run notes (.kvr), replaced
+  // Folder that receives TZDATA.DAT, the listing of the latest t-z run.
+  // Empty: the current folder of the process.
+  std::filesystem::path tzFolder;
+};
+
+struct RunOptions {
+  // Version text of the calling application, shown in the report banner
+  // (cut or padded to 12 characters).
+  std::string version = "2012.7.17";
+  // Where the console lines go; nullptr: nowhere.
+  std::ostream* console = nullptr;
+  // Date and time printed in the report header; empty: the local time now.
+  std::optional<std::tm> when;
+};
+
+// Runs one analysis. Never throws; problems are written to the run notes
+// (when they can be opened) and reported through the returned status.
+int runAnalysis(const RunFiles& files, const RunOptions& options = {});
+
+// Runs the analysis named by a names.dat file (the run-request file of the
+// desktop application), as the exported entry point does. `namesFile` is
+// read; relative paths inside it are taken from the current folder.
+// `consoleIn` answers the console prompts when lines 3 to 6 are missing.
+int runFromNamesFile(const std::filesystem::path& namesFile, std::istream& consoleIn,
+                     std::ostream* console);
+
+}  // namespace korven

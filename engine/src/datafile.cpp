@@ -1,0 +1,278 @@
+#include "datafile.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace korven {
+
+DataFileError::DataFileError(int line, int item, const std::string& message)
+    : std::runtime_error(message), line_(line), item_(item) {}
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::string quoted(std::string_view word) {
+  constexpr size_t kShown = 24;
+  std::string shown;
+  for (char c : word.substr(0, kShown)) {
+    unsigned char u = static_cast<unsigned char>(c);
+    shown.push_back(u < 32 || u >= 127 ? '?' : c);
+  }
+  if (word.size() > kShown) shown += "...";
+  return "\"" + shown + "\"";
+}
+
+// A word of the file with its place: line number and position on the line, both 1-based.
+struct Word {
+  std::string_view text;
+  int line = 0;
+  int item = 0;
+};
+
+// Line-oriented list reading: every read starts on a fresh line.
+class ListReader {
+ public:
+  explicit ListReader(std::string_view text) {
+    size_t start = 0;
+    while (start <= text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(start, end - start);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      lines_.push_back(line);
+      if (end == text.size()) break;
+      start = end + 1;
+    }
+    // A final line break does not open another line.
+    if (!lines_.empty() && lines_.back().empty() && !text.empty() && text.back() == '\n') lines_.pop_back();
+  }
+
+  bool atEnd() const { return next_ >= lines_.size(); }
+  int nextLineNumber() const { return static_cast<int>(next_) + 1; }
+
+  std::string_view takeLine() { return atEnd() ? std::string_view() : lines_[next_++]; }
+
+  // Takes `count` words starting on the next line; `what` names the values for messages.
+  std::vector<Word> read(int count, const std::string& what) {
+    std::vector<Word> words;
+    while (static_cast<int>(words.size()) < count) {
+      if (atEnd()) {
+        throw DataFileError(nextLineNumber(), static_cast<int>(words.size()) + 1,
+                            "Line " + std::to_string(nextLineNumber()) + ": the file ends where " + what +
+                                " was expected (" + std::to_string(words.size()) + " of " +
+                                std::to_string(count) + " values found).");
+      }
+      int lineNo = nextLineNumber();
+      std::string_view line = lines_[next_++];
+      int item = 0;
+      size_t i = 0;
+      while (i < line.size() && static_cast<int>(words.size()) < count) {
+        while (i < line.size() && isBlank(line[i])) ++i;
+        if (i >= line.size()) break;
+        size_t j = i;
+        while (j < line.size() && !isBlank(line[j])) ++j;
+        words.push_back(Word{line.substr(i, j - i), lineNo, ++item});
+        i = j;
+      }
+    }
+    return words;
+  }
+
+ private:
+  std::vector<std::string_view> lines_;
+  size_t next_ = 0;
+};
+
+[[noreturn]] void badValue(const Word& w, const std::string& name, const std::string& why) {
+  throw DataFileError(w.line, w.item,
+                      "Line " + std::to_string(w.line) + ", value " + std::to_string(w.item) + " (" +
+                          quoted(w.text) + "): " + name + " " + why);
+}
+
+float toReal(const Word& w, const std::string& name) {
+  std::string text(w.text);
+  if (!text.empty() && text[0] == '+') text.erase(0, 1);
+  for (char& c : text)
+    if (c == 'd' || c == 'D') c = 'e';
+  // Only plain decimal numbers: no "inf", "nan" or hexadecimal forms.
+  size_t first = (!text.empty() && text[0] == '-') ? 1 : 0;
+  bool plain = first < text.size() && (std::isdigit(static_cast<unsigned char>(text[first])) || text[first] == '.');
+  float value = 0;
+  auto res = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  if (!plain || res.ec == std::errc::invalid_argument || res.ptr != text.data() + text.size())
+    badValue(w, name, "must be a number.");
+  if (res.ec == std::errc::result_out_of_range) {
+    // Underflow to zero is harmless; overflow is not.
+    double wide = 0;
+    std::from_chars(text.data(), text.data() + text.size(), wide);
+    if (std::fabs(wide) > 1.0) badValue(w, name, "is too large.");
+    value = 0;
+  }
+  return value;
+}
+
+int toInteger(const Word& w, const std::string& name) {
+  std::string_view text = w.text;
+  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  long long value = 0;
+  auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (res.ec == std::errc::invalid_argument || res.ptr != text.data() + text.size() || text.empty())
+    badValue(w, name, "must be a whole number.");
+  if (res.ec == std::errc::result_out_of_range || value > std::numeric_limits<int>::max() ||
+      value < std::numeric_limits<int>::min())
+    badValue(w, name, "is too large.");
+  return static_cast<int>(value);
+}
+
+// Where a value of a property row goes.
+enum class Slot { Nc, Gamma, Phi, Cu, Blows, Tranlm, Qbmax, Rfs, Rfb, Qur, Qucon, Cs, Disct, Bds, El, Rqd, Iface, Slump, Delta, Nu, Coef };
+
+struct Field {
+  const char* name;
+  Slot slot;
+};
+
+const std::vector<Field>& rowFields(int type) {
+  static const std::vector<Field> soil = {{"NC", Slot::Nc},       {"GAMMA", Slot::Gamma},   {"PHI", Slot::Phi},
+                                          {"CU", Slot::Cu},       {"BLOWS", Slot::Blows},   {"TRANLM", Slot::Tranlm},
+                                          {"QBMAX", Slot::Qbmax}, {"RFS", Slot::Rfs},       {"RFB", Slot::Rfb}};
+  static const std::vector<Field> strongRock = {
+      {"QUR", Slot::Qur},   {"QUCON", Slot::Qucon}, {"CS", Slot::Cs},       {"DISCT", Slot::Disct},
+      {"BDS", Slot::Bds},   {"TRANLM", Slot::Tranlm}, {"EL", Slot::El},     {"RQD", Slot::Rqd},
+      {"QBMAX", Slot::Qbmax}, {"RFS", Slot::Rfs},   {"RFB", Slot::Rfb}};
+  static const std::vector<Field> weakRock = {
+      {"QUR", Slot::Qur},   {"IFACE", Slot::Iface}, {"SLUMP", Slot::Slump}, {"DELTA", Slot::Delta},
+      {"BDS", Slot::Bds},   {"TRANLM", Slot::Tranlm}, {"EL", Slot::El},     {"RQD", Slot::Rqd},
+      {"QBMAX", Slot::Qbmax}, {"RFS", Slot::Rfs},   {"RFB", Slot::Rfb}};
+  static const std::vector<Field> decomposed = {{"GAMMA", Slot::Gamma}, {"BLOWS", Slot::Blows}, {"NU", Slot::Nu},
+                                                {"EL", Slot::El},       {"BDS", Slot::Bds},     {"TRANLM", Slot::Tranlm},
+                                                {"QBMAX", Slot::Qbmax}, {"RFS", Slot::Rfs},     {"RFB", Slot::Rfb}};
+  static const std::vector<Field> gravel = {{"GAMMA", Slot::Gamma},   {"BLOWS", Slot::Blows}, {"COEF", Slot::Coef},
+                                            {"TRANLM", Slot::Tranlm}, {"QBMAX", Slot::Qbmax}, {"RFS", Slot::Rfs},
+                                            {"RFB", Slot::Rfb}};
+  static const std::vector<Field> none;
+  switch (type) {
+    case kSand: case kClay: case kClayShale: return soil;
+    case kStrongRock: case kStrongRockBoth: return strongRock;
+    case kWeakRock: return weakRock;
+    case kDecomposedRock: return decomposed;
+    case kGravellySand: case kGravel: return gravel;
+    default: return none;
+  }
+}
+
+float limitOrNone(float v) { return std::fabs(v) < 1e-10f ? kNoLimit : v; }
+
+void readRow(ListReader& in, LayerInput& layer, LayerRow& row, const std::string& where) {
+  const auto& fields = rowFields(layer.type);
+  auto words = in.read(static_cast<int>(fields.size()), "the " + where);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const Field& f = fields[i];
+    const Word& w = words[i];
+    std::string name = std::string(f.name) + " of " + where;
+    if (f.slot == Slot::Blows || f.slot == Slot::Iface) {
+      int v = toInteger(w, name);
+      (f.slot == Slot::Blows ? row.blows : row.iface) = v;
+      continue;
+    }
+    float v = toReal(w, name);
+    switch (f.slot) {
+      case Slot::Nc: row.nc = v; break;
+      case Slot::Gamma: row.gamma = v; break;
+      case Slot::Phi: row.phi = v; break;
+      case Slot::Cu: row.cu = v; break;
+      case Slot::Tranlm: row.tranlm = limitOrNone(v); break;
+      case Slot::Qbmax: row.qbmax = limitOrNone(v); break;
+      case Slot::Rfs: layer.rfs = v; break;
+      case Slot::Rfb: layer.rfb = v; break;
+      case Slot::Qur: row.qur = v; break;
+      case Slot::Qucon: row.qucon = v; break;
+      case Slot::Cs: row.cs = v; break;
+      case Slot::Disct: row.disct = v; break;
+      case Slot::Bds: row.bds = v; break;
+      case Slot::El: row.el = v; break;
+      case Slot::Rqd: row.rqd = v; break;
+      case Slot::Slump: row.slump = v; break;
+      case Slot::Delta: row.delta = v; break;
+      case Slot::Nu: row.nu = v; break;
+      case Slot::Coef: row.coef = v; break;
+      case Slot::Blows: case Slot::Iface: break;
+    }
+  }
+}
+
+}  // namespace
+
+int rowLength(int type) { return static_cast<int>(rowFields(type).size()); }
+
+ProjectInput readDataFile(std::string_view text) {
+  if (text.empty()) throw DataFileError(1, 0, "The data file is empty.");
+  if (text.find('\0') != std::string_view::npos)
+    throw DataFileError(1, 0, "The data file is not a text file (it holds binary data).");
+
+  ListReader in(text);
+  ProjectInput p;
+  std::string_view title = in.takeLine();
+  p.title = std::string(title.substr(0, 72));
+
+  p.iunit = toInteger(in.read(1, "IUNIT (line 2)")[0], "IUNIT");
+  p.si = p.iunit == 2;
+
+  auto opts = in.read(6, "IDES IUPL RUPL DZ IEBS ILRFD (line 3)");
+  p.ides = toInteger(opts[0], "IDES");
+  p.iupl = toInteger(opts[1], "IUPL");
+  p.rupl = toReal(opts[2], "RUPL");
+  p.dz = toReal(opts[3], "DZ");
+  p.iebs = toInteger(opts[4], "IEBS");
+  p.ilrfd = toInteger(opts[5], "ILRFD");
+
+  auto shaft = in.read(7, "DSTART DIALIM RATIO BELANGL TOPLENG BS Ec (line 4)");
+  p.dstart = toReal(shaft[0], "DSTART");
+  p.dialim = toReal(shaft[1], "DIALIM");
+  p.ratio = toReal(shaft[2], "RATIO");
+  p.belangl = toReal(shaft[3], "BELANGL");
+  p.topleng = toReal(shaft[4], "TOPLENG");
+  p.bs = toReal(shaft[5], "BS");
+  p.ec = toReal(shaft[6], "Ec");
+
+  auto prof = in.read(5, "NL WTD P/DGH FST FSB (line 5)");
+  p.nl = toInteger(prof[0], "NL (number of layers)");
+  if (p.nl < 1 || p.nl > kMaxLayers)
+    badValue(prof[0], "NL (number of layers)", "must be 1 to " + std::to_string(kMaxLayers) + ".");
+  p.wtd = toReal(prof[1], "WTD");
+  float third = toReal(prof[2], p.ides == 2 ? "DGH" : "P");
+  (p.ides == 2 ? p.dgh : p.p) = third;
+  p.fst = toReal(prof[3], "FST");
+  p.fsb = toReal(prof[4], "FSB");
+
+  for (int n = 1; n <= p.nl; ++n) {
+    LayerInput layer;
+    std::string name = "layer " + std::to_string(n);
+    auto head = in.read(2, "SOIL DEPTH of " + name);
+    layer.soil = toReal(head[0], "SOIL of " + name);
+    layer.depth = toReal(head[1], "DEPTH of " + name);
+    for (int code = 1; code <= 9; ++code)
+      if (layer.soil == static_cast<float>(code)) layer.type = code;
+    if (layer.type == 0) badValue(head[0], "SOIL of " + name, "must be a layer type code 1 to 9.");
+
+    readRow(in, layer, layer.top, "top row of " + name);
+    readRow(in, layer, layer.bottom, "bottom row of " + name);
+
+    if (layer.type == kSand) {
+      layer.sandopt = toInteger(in.read(1, "SANDOPT of " + name)[0], "SANDOPT of " + name);
+      auto c = in.read(2, "the coefficients of " + name);
+      layer.top.coef = toReal(c[0], "top coefficient of " + name);
+      layer.bottom.coef = toReal(c[1], "bottom coefficient of " + name);
+    } else if (layer.type == kClay || layer.type == kClayShale) {
+      auto c = in.read(2, "ALPHA of " + name);
+      layer.top.coef = toReal(c[0], "top ALPHA of " + name);
+      layer.bottom.coef = toReal(c[1], "bottom ALPHA of " + name);
+    }
+    p.layers.push_back(layer);
+  }
+  return p;
+}
+
+}  // namespace korven
