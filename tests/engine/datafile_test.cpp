@@ -1,0 +1,161 @@
+#include "datafile.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <fstream>
+#include <locale>
+#include <sstream>
+
+namespace {
+
+using korven::DataFileError;
+using korven::readDataFile;
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buf;
+  buf << in.rdbuf();
+  return buf.str();
+}
+
+const std::string kAllTypes = KORVEN_TEST_DATA "/all-types.kvd";
+
+TEST(DataFileReader, ReadsEveryLayerTypeWithItsRowLength) {
+  auto p = readDataFile(slurp(kAllTypes));
+  EXPECT_EQ(p.title.size(), 72u);
+  EXPECT_EQ(p.title, std::string("Nine layer types - reader fixture, title longer than seventy-two charact"));
+  EXPECT_FALSE(p.si);
+  EXPECT_EQ(p.ides, 2);
+  EXPECT_EQ(p.iebs, 0);
+  EXPECT_FLOAT_EQ(p.dgh, 60);
+  EXPECT_FLOAT_EQ(p.p, 0);
+  EXPECT_FLOAT_EQ(p.ec, 4000000);
+  ASSERT_EQ(p.layers.size(), 9u);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(p.layers[i].type, i + 1);
+
+  const auto& sand = p.layers[0];
+  EXPECT_FLOAT_EQ(sand.top.phi, 30);
+  EXPECT_EQ(sand.bottom.blows, 20);
+  EXPECT_FLOAT_EQ(sand.top.tranlm, korven::kNoLimit);   // 0 means no limit
+  EXPECT_FLOAT_EQ(sand.bottom.tranlm, 2000);            // kept per row
+  EXPECT_FLOAT_EQ(sand.top.qbmax, korven::kNoLimit);    // 1e-11 is below 1e-10: no limit
+  EXPECT_FLOAT_EQ(sand.rfs, 0.55f);                     // bottom row's factors
+  EXPECT_FLOAT_EQ(sand.rfb, 0.45f);
+  EXPECT_EQ(sand.sandopt, 1);
+  EXPECT_FLOAT_EQ(sand.top.coef, 0.5f);
+  EXPECT_FLOAT_EQ(sand.bottom.coef, 0.4f);
+
+  const auto& clay = p.layers[1];
+  EXPECT_FLOAT_EQ(clay.top.nc, 9);
+  EXPECT_FLOAT_EQ(clay.bottom.cu, 1500);
+  EXPECT_FLOAT_EQ(clay.bottom.qbmax, 4000);
+  EXPECT_FLOAT_EQ(clay.top.coef, 0.55f);
+  EXPECT_FLOAT_EQ(clay.bottom.coef, 0.5f);
+
+  const auto& rock = p.layers[3];
+  EXPECT_FLOAT_EQ(rock.top.qur, 200000);
+  EXPECT_FLOAT_EQ(rock.top.qucon, 576000);
+  EXPECT_FLOAT_EQ(rock.bottom.cs, 2.5f);
+  EXPECT_FLOAT_EQ(rock.bottom.disct, 0.02f);
+  EXPECT_FLOAT_EQ(rock.top.bds, 3);
+  EXPECT_FLOAT_EQ(rock.bottom.el, 2100000);
+  EXPECT_FLOAT_EQ(rock.bottom.rqd, 85);
+
+  const auto& decomposed = p.layers[4];
+  EXPECT_FLOAT_EQ(decomposed.top.gamma, 125);
+  EXPECT_EQ(decomposed.bottom.blows, 70);
+  EXPECT_FLOAT_EQ(decomposed.top.nu, 0.3f);
+  EXPECT_FLOAT_EQ(decomposed.bottom.el, 12000);
+  EXPECT_FLOAT_EQ(decomposed.rfb, 0.55f);
+
+  const auto& weak = p.layers[5];
+  EXPECT_EQ(weak.top.iface, 1);
+  EXPECT_EQ(weak.bottom.iface, 3);
+  EXPECT_FLOAT_EQ(weak.top.slump, 7);
+  EXPECT_FLOAT_EQ(weak.bottom.delta, 32);
+  EXPECT_FLOAT_EQ(weak.bottom.rqd, 70);
+
+  const auto& gravel = p.layers[8];
+  EXPECT_FLOAT_EQ(gravel.top.coef, 1.2f);
+  EXPECT_FLOAT_EQ(gravel.bottom.coef, 1.3f);
+  EXPECT_EQ(gravel.bottom.blows, 60);
+  EXPECT_FLOAT_EQ(gravel.rfs, 0.65f);
+  EXPECT_FLOAT_EQ(gravel.depth, 90);
+}
+
+TEST(DataFileReader, ReadsContinueOnNextLineAndSkipTheRestOfTheirLastLine) {
+  // Line 3 is split over two lines; line 4 carries extra words that are skipped.
+  std::string text =
+      "T\n2\n1 1\n1 1 1 1\n3 3.5 0 0 0 0 3600000 extra words\n1 0 100 2 3\n2 10 junk\n"
+      "0 120 0 1000 0 0 0 1 1\n0 120 0 1000 0 0 0 1 1\n0 0\n";
+  auto p = readDataFile(text);
+  EXPECT_TRUE(p.si);
+  EXPECT_EQ(p.ilrfd, 1);
+  EXPECT_FLOAT_EQ(p.dialim, 3.5f);
+  EXPECT_FLOAT_EQ(p.p, 100);
+  EXPECT_FLOAT_EQ(p.layers[0].depth, 10);
+  EXPECT_EQ(p.layers[0].type, 2);
+}
+
+TEST(DataFileReader, RejectsMalformedFilesWithLineAndValue) {
+  struct Case {
+    std::string text;
+    int line;
+    const char* words;  // expected in the message
+  } cases[] = {
+      {"", 1, "empty"},
+      {std::string("T\n1\n\0\0\x01", 7), 1, "not a text file"},
+      {"T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 1\n1 0 100 2 3\n1 10\n0.0 11O 30 0.0 10 0 0 1 1\n", 7, "GAMMA"},
+      {"T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 1\n1 0 100 2 3\n12 10\n", 6, "1 to 9"},
+      {"T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 1\n1 0 100 2 3\n1.5 10\n", 6, "1 to 9"},
+      {"T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 1\n25 0 100 2 3\n", 5, "1 to 20"},
+      {"T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 1\n1 0 100 2 3\n1 10\n0.0 110 30 0.0 1.5 0 0 1 1\n", 7, "whole number"},
+      {"T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 1e99\n", 4, "too large"},
+      {"T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 nan\n", 4, "number"},
+      {"T\n1,5\n", 2, "whole number"},
+  };
+  for (const auto& c : cases) {
+    try {
+      readDataFile(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const DataFileError& e) {
+      EXPECT_EQ(e.line(), c.line) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(DataFileReader, EveryTruncationGivesAMessageNeverACrash) {
+  const std::string good = slurp(kAllTypes);
+  ASSERT_NO_THROW(readDataFile(good));
+  // Every cut before the last value must be reported; a cut inside the last
+  // number still reads a (shorter) number.
+  size_t lastValueEnd = good.find_last_not_of(" \r\n") + 1;
+  for (size_t n = 0; n < lastValueEnd; ++n) {
+    std::string cut = good.substr(0, n);
+    try {
+      readDataFile(cut);
+      EXPECT_GE(n, good.rfind(' ', lastValueEnd - 1)) << "cut at " << n << " was accepted";
+    } catch (const DataFileError& e) {
+      std::string what = e.what();
+      EXPECT_TRUE(what.find("Line ") != std::string::npos || (n == 0 && what.find("empty") != std::string::npos))
+          << what;
+    }
+  }
+}
+
+TEST(DataFileReader, NumbersUseADotWhateverTheLocale) {
+  struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+  };
+  std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+  const char* c = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  auto p = readDataFile(slurp(kAllTypes));
+  std::locale::global(previous);
+  if (c) std::setlocale(LC_NUMERIC, "C");
+  EXPECT_FLOAT_EQ(p.layers[0].top.coef, 0.5f);
+  EXPECT_FLOAT_EQ(p.layers[3].bottom.disct, 0.02f);
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// The run files: names.dat, the exported entry point, the report header.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "header.h"
+#include "korven/engine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buf;
+  buf << in.rdbuf();
+  return buf.str();
+}
+
+void spit(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+// A fresh folder per test, made the current folder for the test's duration.
+class RunFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("korven-entry-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+    fs::copy_file(KORVEN_EXAMPLES "/sand-clay-english.kvd", dir_ / "job.kvd");
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+  fs::path dir_, previous_;
+};
+
+using IshaftFn = int (*)(int);
+
+IshaftFn loadEntry(const char* name) {
+  void* lib = dlopen(KORVEN_CALC_PATH, RTLD_NOW | RTLD_LOCAL);
+  if (!lib) return nullptr;
+  return reinterpret_cast<IshaftFn>(dlsym(lib, name));
+}
+
+const char* kNames = "2012.7.17\n0\njob.kvd\njob.kvo\njob.kvp\njob.kvr\n";
+
+TEST_F(RunFolder, EntryPointRunsOnlyForRequestCode17) {
+  IshaftFn ishaft = loadEntry("_ISHAFT");
+  ASSERT_NE(ishaft, nullptr) << dlerror();
+  ASSERT_NE(loadEntry("ISHAFT"), nullptr);
+  spit("names.dat", kNames);
+  spit("job.kvo", "previous report");
+  for (int code : {0, 16, 18, -17}) {
+    EXPECT_EQ(ishaft(code), 1) << code;
+    EXPECT_EQ(slurp("job.kvo"), "previous report");
+    EXPECT_FALSE(fs::exists("job.kvp"));
+  }
+  int status = ishaft(17);
+  EXPECT_NE(status, 1);
+  std::string report = slurp("job.kvo");
+  EXPECT_EQ(report.find("previous report"), std::string::npos);
+  EXPECT_NE(report.find("  KORVEN for Windows, Version 2012.7.17   \n"), std::string::npos);
+  EXPECT_NE(report.find("Name of input data file     : job.kvd\n"), std::string::npos);
+
+  // A second run replaces the outputs instead of appending to them.
+  ishaft(17);
+  std::string again = slurp("job.kvo");
+  EXPECT_EQ(again.size(), report.size());
+  EXPECT_EQ(again.find("VERTICALLY LOADED DRILLED SHAFT ANALYSIS"),
+            again.rfind("VERTICALLY LOADED DRILLED SHAFT ANALYSIS"));
+}
+
+TEST_F(RunFolder, BrokenRunRequestFilesFailWithoutHanging) {
+  std::istringstream noInput("");
+  std::ostringstream console;
+  EXPECT_EQ(korven::runFromNamesFile("names.dat", noInput, &console), korven::kStatusNamesFile);  // missing
+  spit("names.dat", "2012.7.17\nnot a number\njob.kvd\njob.kvo\njob.kvp\njob.kvr\n");
+  EXPECT_EQ(korven::runFromNamesFile("names.dat", noInput, &console), korven::kStatusNamesFile);
+  spit("names.dat", "2012.7.17\n");
+  EXPECT_EQ(korven::runFromNamesFile("names.dat", noInput, &console), korven::kStatusNamesFile);
+
+  // Lines 3 to 6 cut short: the console prompts, and end of input fails the run.
+  spit("names.dat", "2012.7.17\n0\njob.kvd\n");
+  std::ostringstream prompts;
+  EXPECT_EQ(korven::runFromNamesFile("names.dat", noInput, &prompts), korven::kStatusNamesFile);
+  EXPECT_NE(prompts.str().find("ENTER THE NAME FOR THE INPUT FILE\n ENTER >\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists("job.kvo"));
+
+  // Answered prompts name the input, report and plot files.
+  spit("names.dat", "2012.7.17\n0\nignored.kvd\nignored.kvo\n");
+  std::istringstream answers("job.kvd\nout.kvo   \nout.kvp\n");
+  std::ostringstream console2;
+  korven::runFromNamesFile("names.dat", answers, &console2);
+  EXPECT_NE(console2.str().find("ENTER A FILE NAME FOR YOUR GRAPHIC DATA FILE.\n ENTER >\n"), std::string::npos);
+  EXPECT_TRUE(fs::exists("out.kvo"));
+  EXPECT_TRUE(fs::exists("out.kvp"));
+  EXPECT_TRUE(fs::exists("job.kvr"));  // no notes name was read: next to the data file
+  EXPECT_FALSE(fs::exists("ignored.kvo"));
+}
+
+TEST_F(RunFolder, MissingDataFileIsReportedInTheRunNotes) {
+  spit("names.dat", "2012.7.17\n0\nnowhere.kvd\njob.kvo\njob.kvp\njob.kvr\n");
+  std::istringstream noInput("");
+  EXPECT_EQ(korven::runFromNamesFile("names.dat", noInput, nullptr), korven::kStatusDataFile);
+  EXPECT_NE(slurp("job.kvr").find("CANNOT READ THE INPUT DATA FILE:\nnowhere.kvd"), std::string::npos);
+  EXPECT_FALSE(fs::exists("nowhere.kvd"));  // a missing input is not created
+}
+
+TEST_F(RunFolder, MalformedDataFileIsReportedWithLineAndValue) {
+  spit("job.kvd", "T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 1\n1 0 100 2 3\n1 10\n0.0 11O 30 0.0 10 0 0 1 1\n");
+  korven::RunFiles files{"job.kvd", "job.kvo", "job.kvp", "job.kvr", {}};
+  EXPECT_EQ(korven::runAnalysis(files), korven::kStatusDataFile);
+  std::string notes = slurp("job.kvr");
+  EXPECT_NE(notes.find("Line 7, value 2 (\"11O\"): GAMMA of top row of layer 1 must be a number."),
+            std::string::npos)
+      << notes;
+}
+
+TEST_F(RunFolder, OutputFolderThatDoesNotExistFailsCleanly) {
+  korven::RunFiles files{"job.kvd", "no/such/dir/job.kvo", "job.kvp", "job.kvr", {}};
+  EXPECT_EQ(korven::runAnalysis(files), korven::kStatusFileOpen);
+}
+
+TEST(ReportHeader, BannerFileLinesAndDateBlock) {
+  std::tm when{};
+  when.tm_year = 2026 - 1900;
+  when.tm_mon = 2;
+  when.tm_mday = 5;
+  when.tm_hour = 7;
+  when.tm_min = 8;
+  when.tm_sec = 9;
+  std::ostringstream out;
+  korven::writeReportHeader(out, "2012.7.17-extra-long", "C:\\Projects\\Bent 4\\job.kvd", "D:\\out\\job.kvo",
+                            "job.kvp", "notes/job.kvr", when);
+  const std::string eq(73, '='), hy(73, '-');
+  std::string expected = "     " + eq + "\n\n" +
+                         "                      KORVEN for Windows, Version 2012.7.17-ex\n\n"
+                         "                    VERTICALLY LOADED DRILLED SHAFT ANALYSIS\n\n"
+                         "     " + eq + "\n\n\n" +
+                         "     Path to file locations      : C:\\Projects\\Bent 4\\\n"
+                         "     Name of input data file     : job.kvd\n"
+                         "     Name of output file         : job.kvo\n"
+                         "     Name of plot output file    : job.kvp\n"
+                         "     Name of runtime file        : job.kvr\n\n\n"
+                         "     " + hy + "\n" +
+                         "                          Time and Date of Analysis\n"
+                         "     " + hy + "\n\n" +
+                         "               Date:  March 05, 2026     Time:  07:08:09\n\n";
+  EXPECT_EQ(out.str(), expected);
+
+  when.tm_mon = 12;  // outside January to December: no date line
+  std::ostringstream odd;
+  korven::writeReportHeader(odd, "v", "a.kvd", "a.kvo", "a.kvp", "a.kvr", when);
+  const std::string tail = std::string("\n     ") + hy + "\n\n\n";
+  EXPECT_EQ(odd.str().substr(odd.str().size() - tail.size()), tail);
+}
+
+TEST(ReportHeader, PathPartsAndVersionText) {
+  struct Case {
+    const char* path;
+    const char* drive;
+    const char* dir;
+    const char* name;
+    const char* ext;
+  } cases[] = {
+      {"C:\\work\\pile.kvd", "C:", "\\work\\", "pile", ".kvd"},
+      {"work/pile.kvd", "", "work/", "pile", ".kvd"},
+      {"pile.kvd", "", "", "pile", ".kvd"},
+      {"pile.report", "", "", "pile", ".repo"},   // extension cut to 5 characters, dot included
+      {"/home/eng/pile", "", "/home/eng/", "pile", ""},
+      {"my pile .kvd  ", "", "", "my pile", ".kvd"},
+  };
+  for (const auto& c : cases) {
+    auto parts = korven::splitPath(c.path);
+    EXPECT_EQ(parts.drive, c.drive) << c.path;
+    EXPECT_EQ(parts.directory, c.dir) << c.path;
+    EXPECT_EQ(parts.name, c.name) << c.path;
+    EXPECT_EQ(parts.extension, c.ext) << c.path;
+  }
+  EXPECT_EQ(korven::versionText("2012.7.17"), "2012.7.17   ");
+  EXPECT_EQ(korven::versionText("1234567890123456"), "123456789012");
+}
+
+}  // namespace
