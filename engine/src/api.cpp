@@ -9,6 +9,7 @@
 #include "analysis.h"
 #include "datafile.h"
 #include "header.h"
+#include "names.h"
 #include "korven/engine.h"
 
 namespace korven {
@@ -106,20 +107,6 @@ int runAnalysis(const RunFiles& files, const RunOptions& options) {
 
 namespace {
 
-// Reads one line without its line end; false at end of input.
-bool getLine(std::istream& in, std::string& line) {
-  if (!std::getline(in, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
-
-// A path line of names.dat: the first 255 characters, trailing blanks ignored.
-std::string pathLine(std::string line) {
-  line = line.substr(0, 255);
-  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
-  return line;
-}
-
 bool parseInteger(const std::string& line) {
   std::istringstream in(line);
   in.imbue(std::locale::classic());
@@ -131,6 +118,31 @@ bool parseInteger(const std::string& line) {
 
 }  // namespace
 
+bool getLine(std::istream& in, std::string& line) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+std::string pathLine(std::string line) {
+  line = line.substr(0, 255);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+  return line;
+}
+
+RunRequest readRunRequest(std::istream& in) {
+  RunRequest request;
+  std::string reserved;
+  if (!getLine(in, request.version) || !getLine(in, reserved) || !parseInteger(reserved)) return request;
+  request.headerRead = true;
+  for (; request.pathsRead < 4; ++request.pathsRead) {
+    std::string line;
+    if (!getLine(in, line)) break;
+    request.paths[request.pathsRead] = pathLine(line);
+  }
+  return request;
+}
+
 int runFromNamesFile(const std::filesystem::path& namesFile, std::istream& consoleIn, std::ostream* console) {
   try {
     std::ostream nullStream(nullptr);
@@ -138,21 +150,13 @@ int runFromNamesFile(const std::filesystem::path& namesFile, std::istream& conso
     writeConsoleBanner(out);
 
     std::ifstream names(namesFile);
-    std::string version, reserved;
-    if (!names || !getLine(names, version) || !getLine(names, reserved) || !parseInteger(reserved)) {
+    RunRequest request;
+    if (names) request = readRunRequest(names);
+    if (!request.headerRead) {
       out << " CANNOT READ THE RUN-REQUEST FILE " << namesFile.string() << "\n";
       return kStatusNamesFile;
     }
-
-    std::string paths[4];
-    int read = 0;
-    for (; read < 4; ++read) {
-      std::string line;
-      if (!getLine(names, line)) break;
-      paths[read] = pathLine(line);
-    }
-
-    if (read < 4) {
+    if (request.pathsRead < 4) {
       // Console fallback: ask for the input, report and plot file names.
       static const char* const kPrompts[] = {"ENTER THE NAME FOR THE INPUT FILE", "ENTER A NAME FOR THE OUTPUT FILE:",
                                              "ENTER A FILE NAME FOR YOUR GRAPHIC DATA FILE."};
@@ -164,15 +168,15 @@ int runFromNamesFile(const std::filesystem::path& namesFile, std::istream& conso
           out << " NO FILE NAME WAS GIVEN; THE ANALYSIS WAS NOT RUN.\n";
           return kStatusNamesFile;
         }
-        paths[i] = pathLine(line);
+        request.paths[i] = pathLine(line);
       }
       // Without a run-notes name the notes go next to the data file.
-      if (paths[3].empty()) paths[3] = std::filesystem::path(paths[0]).replace_extension(".kvr").string();
+      if (request.paths[3].empty()) request.paths[3] = std::filesystem::path(request.paths[0]).replace_extension(".kvr").string();
     }
 
-    RunFiles files{paths[0], paths[1], paths[2], paths[3], {}};
+    RunFiles files{request.paths[0], request.paths[1], request.paths[2], request.paths[3], {}};
     RunOptions options;
-    options.version = version;
+    options.version = request.version;
     options.console = console;
     return runAnalysis(files, options);
   } catch (...) {
