@@ -1,0 +1,62 @@
+// Plot data file: one block per trial diameter with the capacity curves
+// versus depth and the load-settlement curves of the design shaft.
+//
+// The blocks are kept in the run object and written together at the end of
+// the run, so that the diameter count in every block header is the number of
+// blocks the file really holds, also when the run ends early.
+#include <string>
+
+#include "capacity.h"
+#include "format.h"
+
+namespace korven {
+
+using fmt::E;
+using fmt::I;
+
+namespace {
+
+std::string reals(std::initializer_list<float> values) {
+  std::string s;
+  for (float v : values) s += " " + E(v, 10, 3);
+  return s + "\n";
+}
+
+}  // namespace
+
+void storePlotBlock(Analysis& run) {
+  const CapacityProject& p = run.project;
+  std::string b;
+  b += "   0.0  0.0  0.0  0.0  0.0 0.0  0.0  \n";
+  const float firstDepth = run.rowTable.empty() ? 0.0f : run.rowTable.front().Lr;
+  b += " " + E(firstDepth, 10, 3) + "   0.0   0.0  0.0 0.0  0.0  0.0 \n";
+  for (const CapacityRow& r : run.rowTable) {
+    // Reduced resistances: each row's own factored side and tip resistance
+    // in LRFD runs, the allowable values in ASD runs.
+    const float side = p.lrfd ? r.QSf : r.QS / p.FST;
+    const float tip = p.lrfd ? r.QBf : r.QB / p.FSB;
+    const float total = p.lrfd ? r.QSf + r.QBf : r.QDN;
+    b += reals({r.Lr, r.QS, r.QB, r.QU, side});
+    b += reals({tip, total});
+  }
+  const int curves = run.NSET > 1 ? 3 : 1;
+  for (int c = 0; c < curves; ++c)
+    for (const SettlementPoint& pt : run.LSCURVE.curve[static_cast<size_t>(c)])
+      b += reals({pt.topLoad, pt.topMovement, pt.tipLoad, pt.tipMovement});
+  run.plotBlocks.push_back(std::move(b));
+  run.plotRowCounts.push_back(static_cast<int>(run.rowTable.size()) + 2);
+  run.plotCurveCodes.push_back(run.NSET);
+}
+
+void writePlotFile(Analysis& run) {
+  const int ndia = static_cast<int>(run.plotBlocks.size());
+  for (size_t i = 0; i < run.plotBlocks.size(); ++i) {
+    run.plot << I(ndia, 6) << I(run.plotRowCounts[i], 6) << I(run.plotCurveCodes[i], 6) << "\n";
+    run.plot << run.plotBlocks[i];
+  }
+  run.plotBlocks.clear();
+  run.plotRowCounts.clear();
+  run.plotCurveCodes.clear();
+}
+
+}  // namespace korven

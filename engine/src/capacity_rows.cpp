@@ -1,0 +1,327 @@
+// Capacity rows of a diameter pass: side, base and total resistance of the
+// shaft ending at every whole foot, the design search, the table at regular
+// depths of the shaft-length mode and the hand-off of the design shaft to
+// the load-settlement analysis.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "capacity.h"
+#include "format.h"
+#include "korven/engine.h"
+#include "soil_rules.h"
+
+namespace korven {
+
+using fmt::X;
+
+float tipZoneResistance(const Analysis& run, int k) {
+  const PassGeometry& g = run.geom;
+  const StepArrays& st = run.steps;
+  const int d8 = static_cast<int>(g.Hbell + static_cast<float>(g.BSr));
+  const int j0 = d8 + k + 1;
+  const auto J0 = static_cast<size_t>(j0);
+  // A zone of fewer than two rows has no weight: its first row is the tip.
+  if (g.D < 1.0f || g.n2D < 2) return st.q[J0];
+  // Rows of the zone below the top of strong rock take the tip resistance of
+  // the last row above it when the zone starts above the rock.
+  const bool startsAboveRock = st.aboveRock[J0] != 0;
+  float lastAbove = st.q[J0];
+  float sumW = 0;
+  float sumWQ = 0;
+  for (int i = 0; i < g.n2D; ++i) {
+    const auto J = static_cast<size_t>(j0 + i);
+    float q = st.q[J];
+    if (startsAboveRock) {
+      if (st.aboveRock[J] != 0)
+        lastAbove = q;
+      else
+        q = lastAbove;
+    }
+    const float w = soil::tipZoneWeight(i, g.n2D);
+    sumW = sumW + w;
+    sumWQ = sumWQ + w * q;
+  }
+  return sumWQ / sumW;
+}
+
+CapacityRow toReportUnits(const CapacityRow& row, bool si, bool lrfd) {
+  if (!si) return row;
+  CapacityRow r = row;
+  r.Lr = row.Lr / kFeetPerMetre;
+  r.V = row.V / kCubicYardsPerCubicMetre;
+  r.QS = row.QS / kTonsPerKilonewton;
+  r.QB = row.QB / kTonsPerKilonewton;
+  r.QU = row.QU / kTonsPerKilonewton;
+  r.QBD = row.QBD / kTonsPerKilonewton;
+  r.QDN = row.QDN / kTonsPerKilonewton;
+  r.QSf = row.QSf / kTonsPerKilonewton;
+  r.QBf = row.QBf / kTonsPerKilonewton;
+  r.QUV = row.QUV / kTonsPerCubicYardPerKnPerCubicMetre;
+  (void)lrfd;
+  return r;
+}
+
+namespace {
+
+// The first layer, from the top, whose bottom lies deeper than the tip.
+int tipLayerOf(const CapacityProject& p, float Lr) {
+  for (int i = 1; i <= p.NL; ++i)
+    if (p.layers[static_cast<size_t>(i)].bottom > Lr) return i;
+  return p.NL;
+}
+
+// Table at regular depths DZ of the shaft-length mode, interpolated between
+// the kept rows; depths down to `bound` (report units). A depth shallower
+// than the first kept row has no row below which to interpolate and is not
+// printed.
+void writeRegularTable(Analysis& run, float bound) {
+  const CapacityProject& p = run.project;
+  const PassGeometry& g = run.geom;
+  const std::vector<CapacityRow>& rows = run.rowTable;
+  if (rows.empty() || !(p.DZ >= kMinDepthIncrement)) return;
+  const float length = p.si ? kFeetPerMetre : 1.0f;
+  const float excluded = (static_cast<float>(g.BSr) + p.TOPLENG) / length;
+  const float excludedWithBell = (static_cast<float>(g.BSr) + p.TOPLENG + g.Hbell) / length;
+  const int jmax = static_cast<int>(rows.back().Lr / p.DZ + 1.0f);
+  std::string text;
+  for (int j = 1; j <= jmax; ++j) {
+    const float d = static_cast<float>(j) * p.DZ;
+    if (d > bound) break;
+    if (!(d >= excluded && d > excludedWithBell)) continue;
+    size_t b = 0;
+    while (b < rows.size() && rows[b].Lr < d) ++b;
+    if (b == rows.size()) break;
+    CapacityRow r;
+    if (b == 0) {
+      if (rows[0].Lr != d) continue;
+      r = rows[0];
+    } else {
+      const CapacityRow& lo = rows[b - 1];
+      const CapacityRow& hi = rows[b];
+      const float t = (d - lo.Lr) / (hi.Lr - lo.Lr);
+      auto lerp = [t](float a, float c) { return a + (c - a) * t; };
+      r.V = lerp(lo.V, hi.V);
+      r.QS = lerp(lo.QS, hi.QS);
+      r.QB = lerp(lo.QB, hi.QB);
+      r.QU = lerp(lo.QU, hi.QU);
+      r.QBD = lerp(lo.QBD, hi.QBD);
+      r.QDN = lerp(lo.QDN, hi.QDN);
+      r.QUV = lerp(lo.QUV, hi.QUV);
+      r.QSf = lerp(lo.QSf, hi.QSf);
+      r.QBf = lerp(lo.QBf, hi.QBf);
+    }
+    r.Lr = d;
+    text += formatRow(r, p.si, p.lrfd);
+  }
+  run.report << text;
+}
+
+void setSummaryDepth(Analysis& run, const CapacityRow& r, float depth) {
+  LayerSummary& s = run.summaries[static_cast<size_t>(r.tipLayer)];
+  s.zBottom = depth;
+  s.type = run.project.layers[static_cast<size_t>(r.tipLayer)].type;
+  s.qsLast = r.QS;
+}
+
+}  // namespace
+
+bool formRowsAndSearch(Analysis& run) {
+  CapacityProject& p = run.project;
+  const PassGeometry& g = run.geom;
+  const StepArrays& st = run.steps;
+  run.rows.clear();
+  run.rowTable.clear();
+  run.designReached = false;
+  run.haveDesign = false;
+  run.design = CapacityRow{};
+
+  const float bsr = static_cast<float>(g.BSr);
+  const int d8 = static_cast<int>(g.Hbell + bsr);
+  const int c8 = nearestInt(bsr + p.TOPLENG + g.Hbell);
+  const int c4 = st.mlast - g.n2D - d8 - 1;
+  if (c4 < c8 + 1) {
+    run.notes << "\n" << X(7) << "INCREASE THE SOIL DEPTH TO GIVE ENOUGH LENGTH FOR\n"
+              << X(7) << "COMPUTING THE BASE RESISTANCE- AT LEAST TWO DIAMETER\n";
+  }
+
+  std::string reportRows;
+  float previousV = 0;
+  for (int k = c8 + 1; k <= c4; ++k) {
+    const auto K = static_cast<size_t>(k);
+    CapacityRow r;
+    r.k = k;
+    r.Lr = st.Lr[K] > 0.0f ? st.Lr[K] : static_cast<float>(k);
+    r.V = st.V[K] > 0.01f ? st.V[K] : previousV;
+    previousV = r.V;
+    r.QS = st.QS[K];
+    r.QB = tipZoneResistance(run, k);
+    r.QSf = st.QSf[K];
+    r.tipLayer = tipLayerOf(p, r.Lr);
+    if (p.uplift) {
+      // Weight of the shaft less the buoyancy of its part below the water table.
+      const float U = r.Lr > p.WTD ? (r.Lr - p.WTD) * kWaterUnitWeightTcf * g.D * g.D * kQuarterPi : 0.0f;
+      const float W = r.V * kCubicFeetPerCubicYard * kConcreteUnitWeightPcf / soil::kPsfPerTsf - U;
+      r.QB = W;
+      r.QBf = W;
+      p.FSB = 1;
+    } else {
+      r.QBf = p.layers[static_cast<size_t>(r.tipLayer)].rfb * r.QB;
+    }
+    r.QU = r.QB + r.QS;
+    const float fsb = p.FSB > 0.0f ? p.FSB : 1.0f;  // LRFD runs may leave the factors of safety at 0
+    const float fst = p.FST > 0.0f ? p.FST : 1.0f;
+    r.QBD = r.QB / fsb + r.QS;
+    r.QDN = r.QB / fsb + r.QS / fst;
+    r.QUV = r.V > 0.0f ? r.QU / r.V : 0.0f;
+
+    const CapacityRow shown = toReportUnits(r, p.si, p.lrfd);
+    const std::string line = formatRow(shown, p.si, p.lrfd);
+    run.console << line;
+    if (p.designLoadMode) reportRows += line;
+    run.rows.push_back(r);
+    run.rowTable.push_back(shown);
+
+    if (p.designLoadMode) {
+      const float capacity = p.lrfd ? r.QSf + r.QBf : r.QDN;
+      if (capacity > p.P) {
+        run.designReached = true;
+        run.haveDesign = true;
+        run.design = r;
+        setSummaryDepth(run, r, r.Lr - bsr - g.Hbell);
+        break;
+      }
+    } else if (r.Lr >= p.DGH) {
+      run.haveDesign = true;
+      run.design = r;
+      setSummaryDepth(run, r, r.Lr);
+      break;
+    }
+    setSummaryDepth(run, r, r.Lr - bsr - g.Hbell);
+  }
+  run.report << reportRows;
+
+  const float length = p.si ? kFeetPerMetre : 1.0f;
+  if (run.haveDesign) {
+    // Design-load mode: the length of the shaft that carries the load;
+    // shaft-length mode: the proposed length.
+    run.designLength = p.designLoadMode ? run.design.Lr : p.DGH;
+    if (!p.designLoadMode) writeRegularTable(run, p.si ? p.DGH / length : run.rowTable.back().Lr);
+  } else {
+    // The rows ran out: the table goes down to the last kept row.
+    if (!run.rowTable.empty()) writeRegularTable(run, run.rowTable.back().Lr);
+    if (p.designLoadMode) {
+      const std::string block = "\n   *********** NEED ANOTHER SOIL LAYER ************\n";
+      run.console << block;
+      run.notes << block;
+      run.report << block;
+      run.needAnotherLayer = true;
+      run.status = kStatusNeedAnotherLayer;
+      return false;
+    }
+    // Shaft-length mode goes on with the last row as the design shaft.
+    if (!run.rows.empty()) {
+      run.haveDesign = true;
+      run.design = run.rows.back();
+      run.designLength = run.design.Lr;
+    }
+  }
+  if (run.haveDesign) {
+    run.designTipLayer = run.design.tipLayer;
+    run.rockLayersToTip = 0;
+    for (int i = 1; i <= run.designTipLayer; ++i)
+      if (p.layers[static_cast<size_t>(i)].type >= kStrongRock) ++run.rockLayersToTip;
+  }
+
+  if (p.si && !p.designLoadMode && (run.rows.empty() || run.rows.back().Lr < p.DGH)) {
+    run.console << "\n\n NOTE: Please add at least 2-diameter depth to the \n"
+                   "       soil profile for program to compute the tip\n"
+                   "       resistance at the proposed shaft length.\n";
+  }
+  return true;
+}
+
+TzInput buildTzInput(const Analysis& run) {
+  const CapacityProject& p = run.project;
+  const PassGeometry& g = run.geom;
+  TzInput in;
+  for (int i = 1; i <= p.NL; ++i) {
+    const ProfileLayer& layer = p.layers[static_cast<size_t>(i)];
+    const LayerSummary& s = run.summaries[static_cast<size_t>(i)];
+    TzLayer t;
+    t.soil = layer.type;
+    if (s.reached) {
+      t.zoneTop = s.zTop;
+      t.zoneBottom = s.zBottom;
+      t.sideTop = s.fTop;
+      t.sideBottom = s.fBottom;
+      t.endBearingTop = s.qTop;
+      t.endBearingBottom = s.qBottom;
+    } else {
+      t.zoneTop = layer.top;
+      t.zoneBottom = layer.bottom;
+    }
+    in.layers.push_back(t);
+  }
+  in.steps.reserve(run.steps.z.size());
+  for (size_t i = 0; i < run.steps.z.size(); ++i) in.steps.push_back(TzStep{run.steps.z[i], run.steps.fz[i]});
+  in.M = static_cast<int>(run.rows.size()) + 2;
+  in.L = run.designLength;
+  in.D = g.D;
+  in.Db = g.Bb;
+  in.bottomLength = g.Hbell + static_cast<float>(g.BSr);
+  in.TOPLENG = p.TOPLENG;
+  in.QB = run.design.QB;
+  in.Ec = p.EcEntered;
+  in.IUNIT = p.si ? 2 : 1;
+  return in;
+}
+
+bool settleDesignShaft(Analysis& run) {
+  if (!run.haveDesign) {
+    // No shaft of this diameter fits the profile: no settlement curve.
+    run.LSCURVE = SettlementCurves{};
+    return true;
+  }
+  const int tipType = run.project.layers[static_cast<size_t>(run.designTipLayer)].type;
+  switch (tipType) {
+    case kSand:
+    case kClay:
+    case kClayShale:
+    case kGravellySand:
+    case kGravel: {
+      // Soil at the tip: t-z analysis with the trend, upper-bound and
+      // lower-bound curves.
+      const TzPrepared shaft = prepareTz(buildTzInput(run));
+      TzOutputs out{run.report, run.notes, run.tzFolder, run.LSCURVE};
+      for (int KCURVE = 1; KCURVE <= 3; ++KCURVE) {
+        TZSETTLE(shaft, KCURVE, out, run.status);
+        if (run.status > 0) return false;
+      }
+      run.NSET = 3;
+      return true;
+    }
+    default:
+      // Rock and intermediate geomaterials at the tip are turned away before
+      // the diameter loop.
+      return true;
+  }
+}
+
+void updateBestShaft(Analysis& run) {
+  if (!run.haveDesign) return;
+  const CapacityRow& d = run.design;
+  const float score = run.project.lrfd ? d.QSf + d.QBf : d.QUV;
+  if (score > run.best.score) {
+    run.best.found = true;
+    run.best.score = score;
+    run.best.length = d.Lr;
+    run.best.D = run.geom.D;
+    run.best.Bb = run.geom.Bb;
+    run.best.V = d.V;
+    run.best.QU = d.QU;
+    run.best.QUV = d.QUV;
+  }
+}
+
+}  // namespace korven

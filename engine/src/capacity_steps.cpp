@@ -1,0 +1,303 @@
+// Depth stepping of one trial diameter: the profile is walked down in
+// one-foot steps; each step ends the side-contributing part of a shaft and
+// gives its cumulated side resistance and the tip resistance of the soil at
+// that depth.
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "capacity.h"
+#include "format.h"
+#include "soil_rules.h"
+
+namespace korven {
+
+using fmt::F;
+using fmt::X;
+
+void StressTable::build(const CapacityProject& project) {
+  depth_.clear();
+  sv_.clear();
+  float sum = 0;
+  for (int i = 1; i <= project.NL; ++i) {
+    const ProfileLayer& layer = project.layers[static_cast<size_t>(i)];
+    const float above = project.layers[static_cast<size_t>(i - 1)].bottom;
+    const int n = static_cast<int>(layer.bottom - layer.top);
+    const float g0 = layer.atTop.gamma;
+    const float g1 = layer.atBottom.gamma;
+    for (int k = 1; k <= n; ++k) {
+      const float d = above + static_cast<float>(k);
+      float gamma = g0 + static_cast<float>(k) * (g1 - g0) / static_cast<float>(n);
+      if (d > project.WTD) gamma = gamma - soil::kWaterUnitWeightPcf;
+      sum = sum + gamma;
+      depth_.push_back(d);
+      sv_.push_back(sum);
+    }
+  }
+}
+
+float StressTable::at(float z) const {
+  const size_t n = depth_.size();
+  if (n == 0) return 0;
+  if (n == 1) return depth_[0] > 0 ? sv_[0] * z / depth_[0] : sv_[0];
+  // The first point deeper than z and the one before it; above the second
+  // point and below the last one the line through the nearest two points.
+  size_t i = static_cast<size_t>(std::upper_bound(depth_.begin(), depth_.end(), z) - depth_.begin());
+  i = std::min(std::max(i, size_t{1}), n - 1);
+  return sv_[i - 1] + (z - depth_[i - 1]) * (sv_[i] - sv_[i - 1]) / (depth_[i] - depth_[i - 1]);
+}
+
+namespace {
+
+const char* const kUnitWeightError =
+    "\n\n*********************ERROR**********************\n"
+    "PLEASE INPUT THE TOTAL UNIT WEIGHT FOR THE SOIL.  THE PROGRAM\n"
+    "WILL CONSIDER THE SUBMERGED UNIT WEIGHT INTERNALLY IF THE SOIL\n"
+    "IS BELOW THE WATER TABLE WHICH SHOULD BE ENTERED BY THE USER\n\n\n";
+
+const char* const kSandInputError =
+    "\n\n*********************ERROR**********************\n"
+    "PLEASE INPUT EITHER THE N-VALUE FROM STANDARD PENETRATION TESTS\n"
+    "OR THE INTERNAL FRICTION ANGLE FOR SAND LAYERS\n\n\n";
+
+const char* const kClayFromBlowCountWarning =
+    "\n\n*********************WARNING**********************\n"
+    "THE PREDICTED LOAD TRANSFER IN CLAY BASED ON THE N-VALUE\n"
+    "FROM STANDARD PENETRATION TESTS IS NOT RECOMMENDED FOR\n"
+    "THE FINAL DESIGN.  PLEASE INPUT THE UNDRAIDED SHEAR\n"
+    "STRENGTH FOR CLAY LAYERS IN THE FINAL DESIGN.\n\n\n";
+
+std::string sandTipWarning(float n) {
+  return "                 WARNING MESSAGE                \n  " + std::string(60, '-') +
+         "\n                BLOWS PER FOOT IS = " + F(n, 8, 2) +
+         "\n  UNIT TIP RESISTANCE IS LIMITED TO 30 TSF IF SPT-N IS OVER 50."
+         "\n  LOADING TEST IS RECOMMENDED FOR USING HIGHER VALUE.\n\n\n";
+}
+
+std::string gravelBlowCountWarning() {
+  return "\n\n*****************WARNING*********************\n" + X(7) +
+         "Blow counts should be greater than 25 for this criterion.\n" + X(7) +
+         "Select other soil criteria and do not use this output data.\n\n";
+}
+
+// State carried from one step to the next within a pass.
+struct Carry {
+  float QS = 0;
+  float QSf = 0;
+  bool aboveRock = true;
+};
+
+// Where a step lies: layer, depth and interpolation coordinate.
+struct StepPlace {
+  int layer = 0;
+  float z = 0;  // side-contributing depth, ft
+  float e = 0;  // interpolation coordinate from the layer's top, ft
+  float T = 0;  // layer thickness (rounded depths), ft
+};
+
+float interpolate(float top, float bottom, const StepPlace& at) {
+  return at.T > 0.0f ? top + (bottom - top) * at.e / at.T : top;
+}
+
+// Working values of the layer at the step, interpolated between its ends.
+// Returns the friction angle in degrees.
+float interpolateLayer(ProfileLayer& layer, const StepPlace& at) {
+  const LayerEnd& a = layer.atTop;
+  const LayerEnd& b = layer.atBottom;
+  LayerWorking& w = layer.work;
+  if (a.coef > soil::kGivenThreshold && b.coef > soil::kGivenThreshold) w.coef = interpolate(a.coef, b.coef, at);
+  w.n = interpolate(a.blows, b.blows, at);
+  const float phiDeg = interpolate(a.phi, b.phi, at);
+  w.phi = phiDeg / soil::kDegreesPerRadian;
+  w.c = interpolate(a.cu, b.cu, at);
+  if (a.nc > soil::kGivenThreshold && b.nc > soil::kGivenThreshold) w.nc = interpolate(a.nc, b.nc, at);
+  w.gamma = interpolate(a.gamma, b.gamma, at);
+  w.tranlm = interpolate(a.tranlm, b.tranlm, at) / soil::kPsfPerTsf;
+  w.qbmax = interpolate(a.qbmax, b.qbmax, at) / soil::kPsfPerTsf;
+  return phiDeg;
+}
+
+// Defaulted side coefficient recomputed at the step depth.
+void defaultedCoefficientAt(Analysis& run, ProfileLayer& layer, float z) {
+  LayerWorking& w = layer.work;
+  if (layer.type == kSand && layer.sandopt > 1) w.coef = soil::sandBetaAt(z, w.n);
+  w.coef = soil::limitCoefficient(w.coef);
+  if (layer.type == kGravellySand || layer.type == kGravel) {
+    w.coef = soil::gravelBetaAt(layer.type, z);
+    if (w.n <= 25.0f) {
+      const std::string warning = gravelBlowCountWarning();
+      run.report << warning;
+      run.notes << warning;
+    }
+  }
+}
+
+bool usesBetaRule(const ProfileLayer& layer) {
+  return layer.sandopt >= 2 && (layer.type == kSand || layer.type == kGravellySand || layer.type == kGravel);
+}
+
+// Tip resistance q (tons) of the soil at the step, before the tip limit.
+float soilTip(Analysis& run, ProfileLayer& layer, const StepPlace& at, float phiDeg) {
+  const CapacityProject& p = run.project;
+  const PassGeometry& g = run.geom;
+  const LayerWorking& w = layer.work;
+  const bool ramp = p.IEBS == 1;
+  switch (layer.type) {
+    case kSand:
+    case kGravellySand:
+    case kGravel: {
+      const bool blowCountRule = layer.type != kSand || layer.atBottom.phi <= soil::kGivenThreshold;
+      if (blowCountRule && soil::sandTipBlowCountWarning(w.n)) run.report << sandTipWarning(w.n);
+      return soil::sandTip(blowCountRule, w.n, phiDeg, g.Abase, g.Bb, at.z, ramp);
+    }
+    case kClay:
+    case kClayShale: {
+      // An Nc left at zero at one end only is taken as computed at the step.
+      const float nc = w.nc > 1e-9f ? w.nc : soil::defaultNc(at.z, p.DSTART, layer.type);
+      const bool cohesionGiven =
+          layer.atTop.cu > soil::kGivenThreshold || layer.atBottom.cu > soil::kGivenThreshold;
+      const float c = cohesionGiven ? interpolate(layer.atTop.cu, layer.atBottom.cu, at) / soil::kPsfPerTsf
+                                    : w.n / 10.0f;
+      return soil::clayTip(layer.type, c, nc, g.Bb, g.Abase, at.z);
+    }
+    default:
+      throw std::logic_error("no tip rule for layer type " + std::to_string(layer.type));
+  }
+}
+
+// One step: the per-step sequence of the side and tip resistance.
+void step(Analysis& run, const StressTable& stress, const StepPlace& at, Carry& carry) {
+  CapacityProject& p = run.project;
+  const PassGeometry& g = run.geom;
+  ProfileLayer& layer = p.layers[static_cast<size_t>(at.layer)];
+  LayerWorking& w = layer.work;
+  const float z = at.z;
+
+  float phiDeg = interpolateLayer(layer, at);
+  if (layer.coefDefaulted) defaultedCoefficientAt(run, layer, z);
+  if (layer.type == kSand && w.n < 0.001f && w.phi < 0.001f) run.notes << kSandInputError;
+  if ((layer.type == kSand || layer.type == kClay || layer.type == kClayShale || layer.type == kDecomposedRock) &&
+      w.gamma < 50.0f)
+    run.notes << kUnitWeightError;
+  // The rock strengths of types 4 to 7 belong here, before the effective
+  // stress; profiles with rock layers are turned away before the stepping.
+
+  w.sv = stress.at(z);
+  float tau = std::tan(w.phi) * w.sv + w.c;
+  // Decomposed and weak rock replace tau and give the tip resistance here.
+
+  if (layer.type == kSand && w.phi < soil::kGivenThreshold) {
+    phiDeg = soil::frictionAngleFromN(w.n, w.sv);
+    w.phi = phiDeg / soil::kDegreesPerRadian;
+    tau = std::tan(w.phi) * w.sv + w.c;
+  }
+  if ((layer.type == kClay || layer.type == kClayShale) && w.c < soil::kGivenThreshold) {
+    if (layer.type == kClay) {
+      tau = 0.1f * w.n * 2000.0f;
+      run.report << kClayFromBlowCountWarning;
+    } else {
+      tau = 2000.0f * w.n / 53.0f;
+    }
+  }
+
+  // Unit side resistance of the one-foot slice and its accumulation.
+  float f = 0;
+  float QS = carry.QS;
+  float QSf = carry.QSf;
+  if (w.coef > 0.0f) {
+    if (p.uplift) {
+      tau = tau * p.RUPL;
+      if (p.RATIO > 1.0f) tau = tau * p.RATIO;
+    }
+    if (usesBetaRule(layer)) {
+      // Effective stress at the middle of the slice.
+      const float buoyant = z > p.WTD ? w.gamma - soil::kWaterUnitWeightPcf : w.gamma;
+      const float svMid = w.sv - 0.5f * buoyant;
+      f = svMid / soil::kPsfPerTsf * w.coef;
+      if (p.uplift) f = f * p.RUPL;
+      if (layer.type != kGravel) f = std::min(f, soil::kBetaRuleSideLimitTsf);
+    } else {
+      f = tau * w.coef / soil::kPsfPerTsf;
+    }
+    if (w.tranlm > 0.0001f && f > w.tranlm) f = w.tranlm;
+    QS = carry.QS + g.perimeter * f;
+    QSf = carry.QSf + g.perimeter * f * layer.rfs;
+  }
+
+  // Tip resistance, its limit, and none in uplift.
+  float q = soilTip(run, layer, at, phiDeg);
+  const float lim = w.qbmax;
+  if (lim < -0.000001f) q = std::fabs(lim) * g.Abase;
+  if (lim < q / g.Abase) q = std::fabs(lim) * g.Abase;
+  if (p.uplift) q = 0;
+
+  // Store at the row of the shaft length.
+  const float L = z + static_cast<float>(g.BSr) + g.Hbell;
+  const int m = nearestInt(L);
+  if (m < 0 || m >= kRowCapacity) throw std::out_of_range("shaft length beyond the row arrays");
+  StepArrays& st = run.steps;
+  const auto M = static_cast<size_t>(m);
+  st.QS[M] = QS;
+  st.QSf[M] = QSf;
+  st.q[M] = q;
+  st.f[M] = f;
+  st.aboveRock[M] = carry.aboveRock ? 1 : 0;
+  st.Lr[M] = static_cast<float>(m);
+  st.V[M] = (st.Lr[M] - g.Hbell) * g.Astem / kCubicFeetPerCubicYard + g.Vbell;
+  st.z.push_back(z);
+  st.fz.push_back(f);
+  st.mlast = m;
+
+  LayerSummary& s = run.summaries[static_cast<size_t>(at.layer)];
+  if (!s.reached) {
+    s.reached = true;
+    s.zTop = z;
+    s.fTop = f;
+    s.qTop = q / g.Abase;
+  }
+  s.zBottom = z;
+  s.fBottom = f;
+  s.qBottom = q / g.Abase;
+  s.lengthLast = L;
+  s.qsLast = QS;
+
+  carry.QS = std::max(QS, 1e-10f);
+  carry.QSf = QSf;
+}
+
+}  // namespace
+
+void stepProfile(Analysis& run) {
+  CapacityProject& p = run.project;
+  StepArrays& st = run.steps;
+  st = StepArrays{};
+  st.z.reserve(kRowCapacity);
+  st.fz.reserve(kRowCapacity);
+
+  run.summaries.assign(p.layers.size(), LayerSummary{});
+  for (size_t i = 0; i < p.layers.size(); ++i) run.summaries[i].type = p.layers[i].type;
+
+  Carry carry;
+  StressTable stress;
+  for (int i = 1; i <= p.NL; ++i) {
+    ProfileLayer& layer = p.layers[static_cast<size_t>(i)];
+    if (!(layer.bottom > p.TOPLENG)) continue;
+    layer.bottom = roundedFoot(layer.bottom);
+    // The stress profile follows the bottoms as they are rounded.
+    stress.build(p);
+    const float top = p.layers[static_cast<size_t>(i - 1)].bottom;
+    const float start = top < p.TOPLENG ? p.TOPLENG : top;
+    const int count = static_cast<int>(layer.bottom) - static_cast<int>(start);
+    for (int s = 1; s <= count; ++s) {
+      StepPlace at;
+      at.layer = i;
+      at.z = start + static_cast<float>(s);
+      at.e = top < p.TOPLENG ? static_cast<float>(s) + p.TOPLENG - top : static_cast<float>(s);
+      at.T = layer.bottom - top;
+      step(run, stress, at, carry);
+    }
+  }
+}
+
+}  // namespace korven
