@@ -51,6 +51,7 @@ std::string summaryOf(const fs::path& report) {
   while (std::getline(in, line)) {
     if (line.find("THE MOST EFFICIENT SHAFT") != std::string::npos) inBlock = true;
     if (inBlock && line.find_first_not_of(' ') != std::string::npos) out += "    " + line + "\n";
+    if (inBlock && line.find("QU/VOLUME OF CONCRETE") != std::string::npos) break;
   }
   return out;
 }
