@@ -265,7 +265,7 @@ TzInput buildTzInput(const Analysis& run) {
   }
   in.steps.reserve(run.steps.z.size());
   for (size_t i = 0; i < run.steps.z.size(); ++i) in.steps.push_back(TzStep{run.steps.z[i], run.steps.fz[i]});
-  in.M = static_cast<int>(run.rows.size()) + 2;
+  in.M = static_cast<int>(run.rows.size());  // rows up to and including the design row
   in.L = run.designLength;
   in.D = g.D;
   in.Db = g.Bb;

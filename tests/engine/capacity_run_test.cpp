@@ -68,9 +68,10 @@ TEST(CapacityRuns, UniformClayByHand) {
   const double plot10[7] = {10, 15.71, 14.139, 29.849, 15.71 / 2, 14.139 / 3, 12.568};
   for (int i = 0; i < 7; ++i) EXPECT_NEAR(blocks[0].rows[11][i], plot10[i], plot10[i] * 0.005) << i;
 
-  // Hand-off to the t-z analysis: M = NROW, L = DGH, QB of the design row.
+  // Hand-off to the t-z analysis: M = the ten capacity rows (NROW less the
+  // two lead rows), L = DGH, QB of the design row.
   TzInput tz = buildTzInput(r.run);
-  EXPECT_EQ(tz.M, 12);
+  EXPECT_EQ(tz.M, 10);
   EXPECT_FLOAT_EQ(tz.L, 10.0f);
   EXPECT_NEAR(tz.QB, 14.139, 1e-4);
   EXPECT_FLOAT_EQ(tz.D, 2.0f);
@@ -127,7 +128,7 @@ TEST(CapacityRuns, SandBelowTheWaterTableByHand) {
   // bottom of each tip layer's zone to their side-contributing depth (row
   // 10's tip lies in layer 2, whose top is at 10 ft).
   TzInput tz = buildTzInput(r.run);
-  EXPECT_EQ(tz.M, 8);
+  EXPECT_EQ(tz.M, 6);  // rows 6 to 11 ft, up to and including the design row
   EXPECT_FLOAT_EQ(tz.L, 11.0f);
   ASSERT_EQ(tz.layers.size(), 2u);
   EXPECT_FLOAT_EQ(tz.layers[0].zoneTop, 6.0f);
