@@ -3,76 +3,128 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <string_view>
+#include <cstring>
 
 namespace korven::fmt {
 
 namespace {
 
-std::string fit(std::string text, int w) {
+// Right-aligns `len` characters of `text` in a field of w, or fills the
+// field with asterisks when they do not fit. One allocation at most (none
+// for fields that fit the small-string buffer).
+std::string fit(const char* text, size_t len, int w) {
   if (w <= 0) return {};
-  if (static_cast<int>(text.size()) > w) return std::string(static_cast<size_t>(w), '*');
-  return std::string(static_cast<size_t>(w) - text.size(), ' ') + text;
+  const size_t width = static_cast<size_t>(w);
+  if (len > width) return std::string(width, '*');
+  std::string out(width, ' ');
+  std::memcpy(out.data() + (width - len), text, len);
+  return out;
+}
+
+std::string notFinite(double value, int w) {
+  const char* text = std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+  return fit(text, std::strlen(text), w);
 }
 
 }  // namespace
 
 std::string X(int n) { return n > 0 ? std::string(static_cast<size_t>(n), ' ') : std::string(); }
 
-std::string I(long long value, int w) { return fit(std::to_string(value), w); }
+std::string I(long long value, int w) {
+  char buf[24];
+  auto res = std::to_chars(buf, buf + sizeof buf, value);
+  return fit(buf, static_cast<size_t>(res.ptr - buf), w);
+}
 
 std::string F(double value, int w, int d) {
-  if (std::isnan(value) || std::isinf(value)) return fit(std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf"), w);
+  if (!std::isfinite(value)) return notFinite(value, w);
   if (d < 0) d = 0;
+  // Room for the sign, 309 integer digits of a double, the point and d decimals.
   char buf[400];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, d);
+  if (d > 60) d = 60;
+  auto res = std::to_chars(buf + 1, buf + sizeof buf - 1, value, std::chars_format::fixed, d);
   if (res.ec != std::errc()) return std::string(static_cast<size_t>(w > 0 ? w : 0), '*');
-  std::string text(buf, res.ptr);
-  if (d == 0) text += '.';  // the decimal point is always shown
-  bool negative = !text.empty() && text[0] == '-';
-  std::string digits = negative ? text.substr(1) : text;
+  char* begin = buf + 1;
+  char* end = res.ptr;
+  if (d == 0) *end++ = '.';  // the decimal point is always shown
+  bool negative = *begin == '-';
+  char* digits = negative ? begin + 1 : begin;
   // A negative value that rounds to zero prints as zero.
-  if (negative && digits.find_first_not_of("0.") == std::string::npos) negative = false;
-  std::string full = (negative ? "-" : "") + digits;
-  if (static_cast<int>(full.size()) > w && digits.size() > 1 && digits[0] == '0' && digits[1] == '.') {
-    full = (negative ? "-" : "") + digits.substr(1);
+  if (negative) {
+    bool allZero = true;
+    for (char* c = digits; c < end; ++c)
+      if (*c != '0' && *c != '.') allZero = false;
+    if (allZero) {
+      negative = false;
+      begin = digits;
+    }
   }
-  return fit(full, w);
+  size_t len = static_cast<size_t>(end - begin);
+  // Drop the leading zero of "0.5" only when that makes the value fit.
+  if (static_cast<int>(len) > w && end - digits > 1 && digits[0] == '0' && digits[1] == '.') {
+    if (negative) {
+      digits[0] = '-';
+      begin = digits;
+    } else {
+      begin = digits + 1;
+    }
+    len = static_cast<size_t>(end - begin);
+  }
+  return fit(begin, len, w);
 }
 
 std::string E(double value, int w, int d) {
-  if (std::isnan(value) || std::isinf(value)) return fit(std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf"), w);
+  if (!std::isfinite(value)) return notFinite(value, w);
   if (d < 1) d = 1;
-  std::string mantissa;
+  if (d > 40) d = 40;
+  // Mantissa digits and decimal exponent of the form 0.ddd x 10^exponent.
+  char digits[48];
   int exponent = 0;
-  bool negative = std::signbit(value) && value != 0.0;
+  const bool negative = value < 0;
   if (value == 0.0) {
-    mantissa.assign(static_cast<size_t>(d), '0');
+    std::memset(digits, '0', static_cast<size_t>(d));
   } else {
-    // d significant digits, correctly rounded: "1.23e+03" -> digits "123", exponent 4.
-    char buf[128];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, d - 1);
-    std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
-    size_t epos = s.find('e');
-    for (char c : s.substr(0, epos))
-      if (c != '.') mantissa.push_back(c);
+    // d significant digits, correctly rounded: "1.23e+03" -> "123", exponent 4.
+    char sci[96];
+    auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, d - 1);
+    int n = 0;
+    const char* p = sci;
+    for (; p < res.ptr && *p != 'e'; ++p)
+      if (*p != '.') digits[n++] = *p;
+    ++p;  // past 'e'
+    bool expNegative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
     int e10 = 0;
-    std::string_view es = s.substr(epos + 1);
-    if (!es.empty() && es[0] == '+') es.remove_prefix(1);
-    std::from_chars(es.data(), es.data() + es.size(), e10);
-    exponent = e10 + 1;
+    std::from_chars(p, res.ptr, e10);
+    exponent = (expNegative ? -e10 : e10) + 1;
   }
-  std::string exp;
-  int aexp = std::abs(exponent);
+
+  char out[80];
+  size_t len = 0;
+  if (negative) out[len++] = '-';
+  const size_t zeroAt = len;
+  out[len++] = '0';
+  out[len++] = '.';
+  std::memcpy(out + len, digits, static_cast<size_t>(d));
+  len += static_cast<size_t>(d);
+  const int aexp = std::abs(exponent);
   if (aexp <= 99) {
-    exp = std::string("E") + (exponent < 0 ? '-' : '+') + (aexp < 10 ? "0" : "") + std::to_string(aexp);
+    out[len++] = 'E';
+    out[len++] = exponent < 0 ? '-' : '+';
+    out[len++] = static_cast<char>('0' + aexp / 10);
+    out[len++] = static_cast<char>('0' + aexp % 10);
   } else {
-    exp = std::string(exponent < 0 ? "-" : "+") + std::to_string(aexp);
+    // Three-digit exponents drop the letter E.
+    out[len++] = exponent < 0 ? '-' : '+';
+    auto res = std::to_chars(out + len, out + sizeof out, aexp);
+    len = static_cast<size_t>(res.ptr - out);
   }
-  std::string sign = negative ? "-" : "";
-  std::string full = sign + "0." + mantissa + exp;
-  if (static_cast<int>(full.size()) > w) full = sign + "." + mantissa + exp;
-  return fit(full, w);
+  // Drop the leading zero only when that makes the value fit.
+  if (static_cast<int>(len) > w) {
+    std::memmove(out + zeroAt, out + zeroAt + 1, len - zeroAt - 1);
+    --len;
+  }
+  return fit(out, len, w);
 }
 
 }  // namespace korven::fmt

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -571,7 +572,15 @@ void TZSETTLE(const TzPrepared& shaft, int KCURVE, TzOutputs& out, int& status) 
   // and a call that fails before its curves exist leaves it empty.
   const std::filesystem::path listingPath = out.tzFolder.empty() ? std::filesystem::path("TZDATA.DAT")
                                                                  : out.tzFolder / "TZDATA.DAT";
-  if (!replaceListing(listingPath, listingText))
+  // Analyses running side by side in one folder (the batch runner) take
+  // turns at the listing, so it always holds one whole call's curves.
+  static std::mutex listingLock;
+  bool written = false;
+  {
+    std::lock_guard<std::mutex> lock(listingLock);
+    written = replaceListing(listingPath, listingText);
+  }
+  if (!written)
     out.notes << "\n WARNING: THE T-Z CURVE LISTING " << listingPath.string() << " COULD NOT BE WRITTEN.\n";
 }
 
