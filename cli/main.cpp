@@ -32,8 +32,8 @@ void usage(std::ostream& out) {
 std::string statusText(int status) {
   switch (status) {
     case korven::kStatusOk: return "ok";
-    case korven::kStatusTzNoConvergence: return "settlement solver failed (status 2)";
-    case korven::kStatusTzBadCurve: return "settlement solver failed (status 4)";
+    case korven::kStatusTzNoConvergence: return "t-z analysis failed: side curve below the strength profile (status 2)";
+    case korven::kStatusTzBadCurve: return "t-z analysis failed: tip below the strength profile (status 4)";
     case korven::kStatusFileOpen: return "cannot open an output file";
     case korven::kStatusDataFile: return "data file cannot be read (see the run notes)";
     case korven::kStatusInputRejected: return "input rejected (see the run notes)";

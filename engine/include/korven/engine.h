@@ -18,8 +18,8 @@ namespace korven {
 enum RunStatus : int {
   kStatusOk = 0,
   kStatusBadRequest = 1,        // entry point called with a request code other than 17
-  kStatusTzNoConvergence = 2,   // t-z solver: tip movement iteration failed
-  kStatusTzBadCurve = 4,        // t-z solver: load-transfer curve problem
+  kStatusTzNoConvergence = 2,   // t-z solver: a side-curve depth below the strength profile
+  kStatusTzBadCurve = 4,        // t-z solver: the tip below the strength profile (cohesive base)
   kStatusNamesFile = 10,        // names.dat missing or unreadable
   kStatusFileOpen = 11,         // a run file could not be opened
   kStatusDataFile = 12,         // the data file is malformed or outside the format
