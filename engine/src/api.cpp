@@ -58,6 +58,8 @@ int runAnalysisUnguarded(const RunFiles& files, const RunOptions& options) {
   std::ofstream report(files.report, std::ios::out | std::ios::trunc);
   std::ofstream plot(files.plot, std::ios::out | std::ios::trunc);
   std::ofstream notes(files.notes, std::ios::out | std::ios::trunc);
+  // Numbers in the run files never follow the user's locale.
+  for (std::ofstream* out : {&report, &plot, &notes}) out->imbue(std::locale::classic());
   if (!report || !plot || !notes) {
     const std::filesystem::path& bad = !report ? files.report : !plot ? files.plot : files.notes;
     console << " CANNOT OPEN THE OUTPUT FILE " << bad.string() << "\n";

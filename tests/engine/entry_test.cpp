@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <sstream>
 
 #include "header.h"
@@ -190,6 +191,40 @@ TEST(ReportHeader, PathPartsAndVersionText) {
   }
   EXPECT_EQ(korven::versionText("2012.7.17"), "2012.7.17   ");
   EXPECT_EQ(korven::versionText("1234567890123456"), "123456789012");
+}
+
+}  // namespace
+
+namespace {
+
+// A locale with a decimal comma and thousands grouping, as a desktop
+// application may install for the whole process.
+struct CommaDecimal : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+TEST_F(RunFolder, RunFilesAreTheSameWhateverTheProcessLocale) {
+  std::tm when{};
+  when.tm_year = 126;
+  when.tm_mon = 0;
+  when.tm_mday = 1;
+  korven::RunOptions options;
+  options.when = when;
+  auto runInto = [&](const std::string& stem) {
+    korven::RunFiles files{"job.kvd", stem + ".kvo", stem + ".kvp", stem + ".kvr", dir_};
+    korven::runAnalysis(files, options);
+    return slurp(stem + ".kvo") + slurp(stem + ".kvp") + slurp(stem + ".kvr");
+  };
+  const std::string plain = runInto("classic");
+  std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+  const std::string comma = runInto("comma");
+  std::locale::global(previous);
+  ASSERT_GT(plain.size(), 1000u);
+  // The report names its own files; compare everything after the file lines.
+  auto body = [](const std::string& s) { return s.substr(s.find("Time and Date of Analysis")); };
+  EXPECT_EQ(body(plain), body(comma));
 }
 
 }  // namespace
