@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "datafile.h"
+#include "igm.h"
 #include "tz.h"
 
 namespace korven {
@@ -122,6 +123,11 @@ struct StepArrays {
   std::array<float, kRowCapacity> V{};    // concrete volume, cu yd
   std::array<unsigned char, kRowCapacity> aboveRock{};
   int mlast = 0;  // row number of the last step of the pass
+  // The last step of the pass (the deepest of the profile): its interpolation
+  // coordinate in its layer, its side-contributing depth (ft) and the
+  // effective vertical stress there (psf). The decomposed-rock and weak-rock
+  // curves read them.
+  float lastE = 0, lastZ = 0, lastSv = 0;
   // The steps in the order they were made: side-contributing depth (ft) and
   // unit side resistance (tsf).
   std::vector<float> z, fz;
@@ -181,12 +187,14 @@ struct Analysis {
   int designTipLayer = 0;               // profile index of the design shaft's tip layer
   int rockLayersToTip = 0;              // rock layers (types 4 and above) from the top to the tip layer
   float designLength = 0;               // shaft length handed to the load-settlement analysis, ft
+  bool settlementCurve = false;         // the design shaft of the pass got a load-settlement curve
 
   // Run-wide.
   BestShaft best;
   int NSET = 0;                 // settlement-curve code of the plot blocks
   SettlementCurves LSCURVE;     // settlement curves of the latest diameter, report units
   float lastRockQpsi = 0;       // uniaxial strength of the last rock step, psi
+  IgmState igm;                 // weak-rock modulus samples, side resistance above the weak rock
   std::vector<std::string> plotBlocks;  // plot blocks of the finished passes, without their header count
   std::vector<int> plotRowCounts;       // NROW of each block
   std::vector<int> plotCurveCodes;      // NSET of each block

@@ -21,8 +21,6 @@ void reject(Analysis& run, const std::string& reason) {
   run.status = kStatusInputRejected;
 }
 
-bool isRockType(int type) { return type >= kStrongRock && type <= kStrongRockBoth; }
-
 // End of the run: the most efficient shaft, the note on clay shale, and the
 // plot data file.
 void finishRun(Analysis& run) {
@@ -49,18 +47,6 @@ void runCapacityAnalysis(Analysis& run) {
   }
   run.project = buildProject(run.input);
   writeInputEcho(run);
-
-  // Strong rock, decomposed rock and weak rock are not analysed by this
-  // version of the engine.
-  for (int i = 1; i <= run.project.NL; ++i) {
-    const int type = run.project.layers[static_cast<size_t>(i)].type;
-    if (isRockType(type)) {
-      reject(run, "LAYER " + std::to_string(i) +
-                      " IS A ROCK LAYER (STRONG ROCK, DECOMPOSED ROCK OR WEAK ROCK, TYPES 4 TO 7).\n"
-                      "ROCK LAYERS ARE NOT ANALYSED BY THIS VERSION OF THE PROGRAM.");
-      return;
-    }
-  }
 
   const std::vector<float> diameters = trialDiameters(run.project);
   for (size_t n = 0; n < diameters.size(); ++n) {

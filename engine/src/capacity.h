@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "analysis.h"
+#include "igm.h"
+#include "socket.h"
 #include "tz.h"
 
 namespace korven {
@@ -93,6 +95,12 @@ class StressTable {
 // fills run.steps and run.summaries.
 void stepProfile(Analysis& run);
 
+// The profile as the decomposed-rock and weak-rock rules read it, index for
+// index with the analysis profile (index 0 the empty surface layer): the top
+// of a layer is the bottom of the layer above as the stepping has left it
+// (rounded once reached), strengths psf, moduli tsf, socket diameters ft.
+std::vector<IgmLayer> igmProfile(const CapacityProject& project);
+
 // ---- Capacity rows and design search (capacity_rows.cpp) ----------------
 
 // Tip resistance of a shaft ending at row k, averaged over the tip zone.
@@ -111,6 +119,15 @@ CapacityRow toReportUnits(const CapacityRow& row, bool si, bool lrfd);
 
 // The t-z hand-off of the design shaft of the current pass.
 TzInput buildTzInput(const Analysis& run);
+
+// The socket-settlement hand-off of a design shaft ending in strong rock:
+// the layers from the first one down to the tip layer, from the per-layer
+// summaries of the pass (the caller keeps the vector alive while `in` is used).
+SocketInput buildSocketInput(const Analysis& run, std::vector<SocketLayer>& layers);
+
+// The curve hand-off of a design shaft ending in decomposed or weak rock (the
+// caller keeps the profile alive while `in` is used).
+IgmCurveInput buildIgmCurveInput(const Analysis& run, const std::vector<IgmLayer>& profile);
 
 // ---- Plot data file (capacity_plot.cpp) ---------------------------------
 

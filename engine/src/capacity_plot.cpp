@@ -8,6 +8,7 @@
 
 #include "capacity.h"
 #include "format.h"
+#include "socket.h"
 
 namespace korven {
 
@@ -39,6 +40,11 @@ void storePlotBlock(Analysis& run) {
     b += reals({r.Lr, r.QS, r.QB, r.QU, side});
     b += reals({tip, total});
   }
+  // One curve (a tip in rock or an intermediate geomaterial): the report
+  // also lists its top loads and top movements. A design shaft whose curve
+  // could not be computed has only the warning that says why; its plot block
+  // still carries the 15 points (zeros) that the file layout requires.
+  if (run.NSET < 2 && run.settlementCurve) writeTopLoadTable(run.report, run.LSCURVE, p.si);
   const int curves = run.NSET > 1 ? 3 : 1;
   for (int c = 0; c < curves; ++c)
     for (const SettlementPoint& pt : run.LSCURVE.curve[static_cast<size_t>(c)])

@@ -277,7 +277,61 @@ TzInput buildTzInput(const Analysis& run) {
   return in;
 }
 
+SocketInput buildSocketInput(const Analysis& run, std::vector<SocketLayer>& layers) {
+  const CapacityProject& p = run.project;
+  const int N = run.designTipLayer;
+  layers.clear();
+  for (int k = 1; k <= N; ++k) {
+    const ProfileLayer& layer = p.layers[static_cast<size_t>(k)];
+    const LayerSummary& s = run.summaries[static_cast<size_t>(k)];
+    SocketLayer l;
+    l.type = layer.type;
+    // Layers above the tip by their (rounded) bottom; the tip layer by the
+    // side-contributing depth the design search recorded.
+    l.d = k < N ? layer.bottom : s.zBottom;
+    l.QS = s.qsLast;
+    l.RQDtop = layer.atTop.rqd;
+    l.RQDbottom = layer.atBottom.rqd;
+    l.ELtop = layer.atTop.el;
+    l.ELbottom = layer.atBottom.el;
+    layers.push_back(l);
+  }
+  SocketInput in;
+  in.layers = layers;
+  in.QB = run.design.QB;  // in uplift the base column holds the shaft weight
+  in.BDS = p.layers[static_cast<size_t>(N)].atTop.bds;
+  in.socketScale = run.socketScale;
+  in.D = run.geom.D;
+  in.Ec = p.Ec;
+  in.si = p.si;
+  return in;
+}
+
+IgmCurveInput buildIgmCurveInput(const Analysis& run, const std::vector<IgmLayer>& profile) {
+  const CapacityProject& p = run.project;
+  IgmCurveInput in;
+  in.layers = profile;
+  in.tipLayer = run.designTipLayer;
+  in.lastE = run.steps.lastE;
+  in.lastZ = run.steps.lastZ;
+  in.lastSv = run.steps.lastSv;
+  in.DGH = p.DGH;
+  in.QSult = run.design.QS;
+  in.D = run.geom.D;
+  in.socketScale = run.socketScale;
+  in.DSTART = p.DSTART;
+  in.WTD = p.WTD;
+  in.Ec = p.Ec;
+  in.si = p.si;
+  return in;
+}
+
 bool settleDesignShaft(Analysis& run) {
+  // The weak-rock modulus samples of the stepping are cleared here, whatever
+  // the tip; a weak-rock curve then adds samples of its own that the next
+  // diameter's stepping starts from.
+  run.igm.resetModulusSamples();
+  run.settlementCurve = false;
   if (!run.haveDesign) {
     // No shaft of this diameter fits the profile: no settlement curve.
     run.LSCURVE = SettlementCurves{};
@@ -299,11 +353,30 @@ bool settleDesignShaft(Analysis& run) {
         if (run.status > 0) return false;
       }
       run.NSET = 3;
+      run.settlementCurve = true;
+      return true;
+    }
+    case kStrongRock:
+    case kStrongRockBoth: {
+      // Strong rock at the tip: elastic settlement of the rock socket. The
+      // curve count of the plot blocks is left as it is.
+      std::vector<SocketLayer> layers;
+      const SocketInput in = buildSocketInput(run, layers);
+      const SocketResult r = rockSocketSettlement(in, run.report, run.notes, run.LSCURVE);
+      // The socket is the base of the design shaft of this diameter.
+      if (r.B >= 0.001f) run.geom.Bb = r.B;
+      run.settlementCurve = r.curve;
+      return true;
+    }
+    case kDecomposedRock:
+    case kWeakRock: {
+      const std::vector<IgmLayer> profile = igmProfile(run.project);
+      const IgmCurveInput in = buildIgmCurveInput(run, profile);
+      run.settlementCurve = tipType == kWeakRock ? weakRockCurve(in, run.igm, run.report, run.notes, run.LSCURVE)
+                                                 : decomposedRockCurve(in, run.report, run.notes, run.LSCURVE);
       return true;
     }
     default:
-      // Rock and intermediate geomaterials at the tip are turned away before
-      // the diameter loop.
       return true;
   }
 }

@@ -9,6 +9,8 @@
 
 #include "capacity.h"
 #include "format.h"
+#include "igm.h"
+#include "rock.h"
 #include "soil_rules.h"
 
 namespace korven {
@@ -91,10 +93,16 @@ struct Carry {
 // Where a step lies: layer, depth and interpolation coordinate.
 struct StepPlace {
   int layer = 0;
-  float z = 0;  // side-contributing depth, ft
-  float e = 0;  // interpolation coordinate from the layer's top, ft
-  float T = 0;  // layer thickness (rounded depths), ft
+  float z = 0;    // side-contributing depth, ft
+  float e = 0;    // interpolation coordinate from the layer's top, ft
+  float T = 0;    // layer thickness (rounded depths), ft
+  float top = 0;  // top of the layer: the rounded bottom of the layer above, ft
+  bool first = false;  // the first step of the layer
 };
+
+bool isStrongRock(int type) { return type == kStrongRock || type == kStrongRockBoth; }
+bool isGeomaterial(int type) { return type == kDecomposedRock || type == kWeakRock; }
+bool isRockLayer(int type) { return type >= kStrongRock && type <= kStrongRockBoth; }
 
 float interpolate(float top, float bottom, const StepPlace& at) {
   return at.T > 0.0f ? top + (bottom - top) * at.e / at.T : top;
@@ -166,10 +174,28 @@ float soilTip(Analysis& run, ProfileLayer& layer, const StepPlace& at, float phi
   }
 }
 
+// Rock values of a step in a layer of type 4 to 7, interpolated at the step.
+RockStepInput rockInputAt(const Analysis& run, const ProfileLayer& layer, const StepPlace& at) {
+  const LayerEnd& a = layer.atTop;
+  const LayerEnd& b = layer.atBottom;
+  RockStepInput in;
+  in.type = layer.type;
+  in.IUPL = run.project.uplift ? 2 : 1;
+  in.socketScale = run.socketScale;
+  in.QUR = interpolate(a.qur, b.qur, at);
+  in.QUCON = interpolate(a.qucon, b.qucon, at);
+  in.BDS = interpolate(a.bds, b.bds, at);
+  in.CS = interpolate(a.cs, b.cs, at);
+  in.DISCT = interpolate(a.disct, b.disct, at);
+  in.z = at.z;
+  in.si = run.project.si;
+  return in;
+}
+
 // One step: the per-step sequence of the side and tip resistance.
 void step(Analysis& run, const StressTable& stress, const StepPlace& at, Carry& carry) {
   CapacityProject& p = run.project;
-  const PassGeometry& g = run.geom;
+  PassGeometry& g = run.geom;
   ProfileLayer& layer = p.layers[static_cast<size_t>(at.layer)];
   LayerWorking& w = layer.work;
   const float z = at.z;
@@ -180,12 +206,48 @@ void step(Analysis& run, const StressTable& stress, const StepPlace& at, Carry& 
   if ((layer.type == kSand || layer.type == kClay || layer.type == kClayShale || layer.type == kDecomposedRock) &&
       w.gamma < 50.0f)
     run.notes << kUnitWeightError;
-  // The rock strengths of types 4 to 7 belong here, before the effective
-  // stress; profiles with rock layers are turned away before the stepping.
+
+  // Rock socket (types 4 to 7): the rock strength stands in for the cohesion
+  // and sets the side coefficient; the socket follows the trial diameter.
+  const bool rockLayer = isRockLayer(layer.type);
+  RockStepInput rockIn;
+  RockStep rock;
+  if (rockLayer) {
+    rockIn = rockInputAt(run, layer, at);
+    rock = rockStep(rockIn);
+    w.c = rock.c;
+    w.coef = rock.coefficient;
+    run.lastRockQpsi = rock.qpsi;
+  }
 
   w.sv = stress.at(z);
   float tau = std::tan(w.phi) * w.sv + w.c;
-  // Decomposed and weak rock replace tau and give the tip resistance here.
+
+  // Decomposed and weak rock: their own rules give the unit side resistance
+  // (in place of tau) and the tip resistance of the step. In design-load mode
+  // their design depth is the layer's mid-depth plus the top exclusion.
+  float geomaterialTip = 0;
+  if (isGeomaterial(layer.type)) {
+    if (p.designLoadMode) p.DGH = 0.5f * (at.top + layer.bottom) + p.TOPLENG;
+    const std::vector<IgmLayer> profile = igmProfile(p);
+    IgmStepInput in;
+    in.layers = profile;
+    in.layer = at.layer;
+    in.e = at.e;
+    in.z = z;
+    in.D = g.D;
+    in.socketScale = run.socketScale;
+    in.DSTART = p.DSTART;
+    in.sv = w.sv;
+    in.DGH = p.DGH;
+    in.WTD = p.WTD;
+    in.Ec = p.Ec;
+    in.si = p.si;
+    const IgmStepResult r = layer.type == kWeakRock ? weakRockStep(in, run.igm, run.report, run.notes)
+                                                    : decomposedRockStep(in);
+    tau = r.tau;
+    geomaterialTip = r.q;
+  }
 
   if (layer.type == kSand && w.phi < soil::kGivenThreshold) {
     phiDeg = soil::frictionAngleFromN(w.n, w.sv);
@@ -217,16 +279,40 @@ void step(Analysis& run, const StressTable& stress, const StepPlace& at, Carry& 
       f = svMid / soil::kPsfPerTsf * w.coef;
       if (p.uplift) f = f * p.RUPL;
       if (layer.type != kGravel) f = std::min(f, soil::kBetaRuleSideLimitTsf);
+    } else if (isGeomaterial(layer.type)) {
+      f = tau / soil::kPsfPerTsf;
     } else {
       f = tau * w.coef / soil::kPsfPerTsf;
     }
     if (w.tranlm > 0.0001f && f > w.tranlm) f = w.tranlm;
-    QS = carry.QS + g.perimeter * f;
-    QSf = carry.QSf + g.perimeter * f * layer.rfs;
+    // In rock the slice is the socket wall; a socket of no diameter leaves
+    // the shaft perimeter.
+    const float perimeter = rockLayer && !(rock.psock < 0.001f) ? rock.psock : g.perimeter;
+    QS = carry.QS + perimeter * f;
+    QSf = carry.QSf + perimeter * f * layer.rfs;
   }
+  // The side resistance above the weak rock, its first slice included, for
+  // the weak-rock settlement curve (kept once per run).
+  if (layer.type == kWeakRock && at.first) run.igm.captureQSabove(QS);
 
   // Tip resistance, its limit, and none in uplift.
-  float q = soilTip(run, layer, at, phiDeg);
+  float q = 0;
+  if (isStrongRock(layer.type)) {
+    // The socket bears on the rock: its area is the base of the pass from
+    // here on, its diameter sets the tip zone, and the shaft is no longer
+    // above the rock.
+    const RockTip tip = strongRockTip(rockIn, rock, run.notes);
+    q = tip.q;
+    if (tip.socket) {
+      g.Abase = tip.Abase;
+      g.n2D = tip.n2D;
+    }
+    carry.aboveRock = false;
+  } else if (isGeomaterial(layer.type)) {
+    q = geomaterialTip;
+  } else {
+    q = soilTip(run, layer, at, phiDeg);
+  }
   const float lim = w.qbmax;
   if (lim < -0.000001f) q = std::fabs(lim) * g.Abase;
   if (lim < q / g.Abase) q = std::fabs(lim) * g.Abase;
@@ -248,6 +334,9 @@ void step(Analysis& run, const StressTable& stress, const StepPlace& at, Carry& 
   st.z.push_back(z);
   st.fz.push_back(f);
   st.mlast = m;
+  st.lastE = at.e;
+  st.lastZ = z;
+  st.lastSv = w.sv;
 
   LayerSummary& s = run.summaries[static_cast<size_t>(at.layer)];
   if (!s.reached) {
@@ -267,6 +356,31 @@ void step(Analysis& run, const StressTable& stress, const StepPlace& at, Carry& 
 }
 
 }  // namespace
+
+std::vector<IgmLayer> igmProfile(const CapacityProject& project) {
+  std::vector<IgmLayer> out(project.layers.size());
+  for (size_t i = 0; i < project.layers.size(); ++i) {
+    const ProfileLayer& layer = project.layers[i];
+    IgmLayer& l = out[i];
+    l.type = layer.type;
+    l.top = i > 0 ? project.layers[i - 1].bottom : 0.0f;
+    l.bottom = layer.bottom;
+    for (int end = 0; end < 2; ++end) {
+      const LayerEnd& src = end == 0 ? layer.atTop : layer.atBottom;
+      IgmRow& row = end == 0 ? l.atTop : l.atBottom;
+      row.QUR = src.qur;
+      row.EL = src.el;
+      row.RQD = src.rqd;
+      row.BDS = src.bds;
+      row.SLUMP = src.slump;
+      row.DELTA = src.delta;
+      row.IFACE = static_cast<float>(src.iface);
+      row.GAMMA = src.gamma;
+      row.BLOWS = src.blows;
+    }
+  }
+  return out;
+}
 
 void stepProfile(Analysis& run) {
   CapacityProject& p = run.project;
@@ -295,6 +409,8 @@ void stepProfile(Analysis& run) {
       at.z = start + static_cast<float>(s);
       at.e = top < p.TOPLENG ? static_cast<float>(s) + p.TOPLENG - top : static_cast<float>(s);
       at.T = layer.bottom - top;
+      at.top = top;
+      at.first = s == 1;
       step(run, stress, at, carry);
     }
   }

@@ -367,7 +367,10 @@ TEST(CapacityRuns, RejectsInputItCannotAnalyse) {
   }
 }
 
-TEST(CapacityRuns, RockLayersAreEchoedAndTurnedAway) {
+// Rock layers used to turn the whole run away; they are analysed now (the
+// rock runs are in rock_run_test.cpp), so this checks their echo and that a
+// shaft ending in the clay above the rock runs to the end as before.
+TEST(CapacityRuns, RockLayersAreEchoedAndAnalysed) {
   ProjectInput in = readProject(data("capacity-clay-uniform.kvd"));
   LayerInput rock;
   rock.soil = 4;
@@ -378,13 +381,13 @@ TEST(CapacityRuns, RockLayersAreEchoedAndTurnedAway) {
   in.layers.push_back(rock);
   in.nl = 2;
   InProcessRun r(in);
-  EXPECT_EQ(r.run.status, kStatusInputRejected);
-  EXPECT_NE(r.notes.str().find("LAYER 2 IS A ROCK LAYER"), std::string::npos) << r.notes.str();
+  EXPECT_EQ(r.run.status, 0) << r.notes.str();
   EXPECT_NE(r.report.str().find("    LAYER NO  2----STRONG ROCK"), std::string::npos);
   EXPECT_NE(r.report.str().find("       UNIAXIAL COMPRESSION STRENGTH OF ROCK,LB/SQ FT     = 0.144E+06"),
             std::string::npos);
-  EXPECT_EQ(r.report.str().find("DRILLED SHAFT INFORMATION"), std::string::npos);
-  EXPECT_TRUE(r.plot.str().empty());
+  EXPECT_NE(r.report.str().find("DRILLED SHAFT INFORMATION"), std::string::npos);
+  EXPECT_EQ(r.run.designTipLayer, 1);
+  EXPECT_FALSE(r.plot.str().empty());
 }
 
 // Warnings and errors of the stepping go to the report, the run notes or
