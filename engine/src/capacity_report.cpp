@@ -50,22 +50,16 @@ std::string soilLines(const LayerEnd& end, float depth, bool si, bool withStreng
   return s;
 }
 
-// Strong-rock lines: values as entered (converted after the echo), depth.
-std::string rockLines(const LayerEnd& end, float depth, bool si) {
+// Rock strength, shared by strong and weak rock.
+std::string rockStrengthLine(const LayerEnd& end, bool si) {
+  return valueLine(si ? "UNIAXIAL COMPRESSION STRENGTH OF ROCK,KN/SQ M      ="
+                      : "UNIAXIAL COMPRESSION STRENGTH OF ROCK,LB/SQ FT     =",
+                   end.qur);
+}
+
+// Closing lines of a strong- or weak-rock end: modulus, RQD, depth.
+std::string rockModulusLines(const LayerEnd& end, float depth, bool si) {
   std::string s;
-  s += valueLine(si ? "DIAMETER OF SOCKET,M                               =" : "DIAMETER OF SOCKET, FT                             =",
-                 end.bds);
-  s += valueLine(si ? "SPACING OF DISCONTINUITIES,M                       =" : "SPACING OF DISCONTINUITIES,FT                      =",
-                 end.cs);
-  s += valueLine(si ? "THICKNESS OF INDIVIDUAL DISCONTINUITIES,M          ="
-                    : "THICKNESS OF INDIVIDUAL DISCONTINUITIES,FT         =",
-                 end.disct);
-  s += valueLine(si ? "UNIAXIAL COMPRESSION STRENGTH OF ROCK,KN/SQ M      ="
-                    : "UNIAXIAL COMPRESSION STRENGTH OF ROCK,LB/SQ FT     =",
-                 end.qur);
-  s += valueLine(si ? "UNIAXIAL COMPRESSION STRENGTH OF CONCRETE,KN/SQ M  ="
-                    : "UNIAXIAL COMPRESSION STRENGTH OF CONCRETE,LB/SQ FT =",
-                 end.qucon);
   s += valueLine(si ? "ELASTIC MODULUS FOR THE INTACT ROCK, KN/SQ M       ="
                     : "ELASTIC MODULUS FOR THE INTACT ROCK, LB/SQ IN.     =",
                  end.el);
@@ -76,6 +70,24 @@ std::string rockLines(const LayerEnd& end, float depth, bool si) {
   return s;
 }
 
+// Strong-rock lines: values as entered (converted after the echo), depth.
+std::string rockLines(const LayerEnd& end, float depth, bool si) {
+  std::string s;
+  s += valueLine(si ? "DIAMETER OF SOCKET,M                               =" : "DIAMETER OF SOCKET, FT                             =",
+                 end.bds);
+  s += valueLine(si ? "SPACING OF DISCONTINUITIES,M                       =" : "SPACING OF DISCONTINUITIES,FT                      =",
+                 end.cs);
+  s += valueLine(si ? "THICKNESS OF INDIVIDUAL DISCONTINUITIES,M          ="
+                    : "THICKNESS OF INDIVIDUAL DISCONTINUITIES,FT         =",
+                 end.disct);
+  s += rockStrengthLine(end, si);
+  s += valueLine(si ? "UNIAXIAL COMPRESSION STRENGTH OF CONCRETE,KN/SQ M  ="
+                    : "UNIAXIAL COMPRESSION STRENGTH OF CONCRETE,LB/SQ FT =",
+                 end.qucon);
+  s += rockModulusLines(end, depth, si);
+  return s;
+}
+
 std::string weakRockLines(const LayerEnd& end, float depth, bool si) {
   std::string s;
   s += valueLine(si ? "DIAMETER OF SOCKET, M                              =" : "DIAMETER OF SOCKET, FT                             =",
@@ -83,16 +95,8 @@ std::string weakRockLines(const LayerEnd& end, float depth, bool si) {
   s += valueLine(si ? "SLUMP OF CONCRETE, M                               =" : "SLUMP OF CONCRETE, IN                              =",
                  end.slump);
   s += valueLine("ANGLE OF INTERFACE FRICTION, DEG.                  =", end.delta);
-  s += valueLine(si ? "UNIAXIAL COMPRESSION STRENGTH OF ROCK,KN/SQ M      ="
-                    : "UNIAXIAL COMPRESSION STRENGTH OF ROCK,LB/SQ FT     =",
-                 end.qur);
-  s += valueLine(si ? "ELASTIC MODULUS FOR THE INTACT ROCK, KN/SQ M       ="
-                    : "ELASTIC MODULUS FOR THE INTACT ROCK, LB/SQ IN.     =",
-                 end.el);
-  s += valueLine("ROCK QUALITY DESIGNATION (RQD) %                   =", end.rqd);
-  s += valueLine(si ? "DEPTH, M                                           =" : "DEPTH, FT                                          =",
-                 depth / (si ? kFeetPerMetre : 1.0f));
-  s += "\n\n";
+  s += rockStrengthLine(end, si);
+  s += rockModulusLines(end, depth, si);
   return s;
 }
 

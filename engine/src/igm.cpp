@@ -8,6 +8,7 @@
 #include <string>
 
 #include "format.h"
+#include "table_lookup.h"
 #include "socket.h"  // report heading, no-curve warning
 
 namespace korven {
@@ -38,17 +39,6 @@ constexpr float kBlowCountModulus = 46545.4f;  // Eb = 46545.4 N^0.82 psf
 constexpr float kBlowCountExponent = 0.82f;
 
 // --- tables ------------------------------------------------------------------
-
-// Linear interpolation in a table of increasing keys; the end values hold
-// outside it.
-template <std::size_t N>
-float lookup(const std::array<float, N>& keys, const std::array<float, N>& values, float x) {
-  if (!(x > keys[0])) return values[0];
-  if (x >= keys[N - 1]) return values[N - 1];
-  std::size_t k = 1;
-  while (k < N - 1 && x > keys[k]) ++k;
-  return values[k - 1] + (x - keys[k - 1]) * (values[k] - values[k - 1]) / (keys[k] - keys[k - 1]);
-}
 
 // A two-way table: each row read at the column value, then the two rows that
 // bracket the row key interpolated (a key outside the rows takes the end row).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "format.h"
+#include "table_lookup.h"
 
 namespace korven {
 
@@ -44,15 +45,6 @@ constexpr std::array<float, 21> kClayLower{0,    0.29f, 0.52f, 0.70f, 0.78f, 0.8
                                            0.86f, 0.85f, 0.84f, 0.83f, 0.82f, 0.80f, 0.78f, 0.77f, 0.76f, 0.75f};
 constexpr std::array<float, 21> kClayUpper{0,    0.74f, 0.92f, 0.97f, 1.00f, 1.01f, 1.02f, 1.02f, 1.02f, 1.01f, 1.01f,
                                            1.00f, 1.00f, 0.99f, 0.98f, 0.97f, 0.96f, 0.95f, 0.94f, 0.93f, 0.92f};
-
-template <std::size_t N>
-float lookup(const std::array<float, N>& keys, const std::array<float, N>& values, float x) {
-  if (!(x > keys[0])) return values[0];
-  if (x >= keys[N - 1]) return values[N - 1];
-  std::size_t k = 1;
-  while (k < N - 1 && x > keys[k]) ++k;
-  return values[k - 1] + (x - keys[k - 1]) * (values[k] - values[k - 1]) / (keys[k] - keys[k - 1]);
-}
 
 // Relative socket movement w/B of point k (0-based).
 float socketMovement(int k) {
