@@ -208,8 +208,12 @@ bool formRowsAndSearch(Analysis& run) {
     run.designLength = p.designLoadMode ? run.design.Lr : p.DGH;
     if (!p.designLoadMode) writeRegularTable(run, p.si ? p.DGH / length : run.rowTable.back().Lr);
   } else {
-    // The rows ran out: the table goes down to the last kept row.
-    if (!run.rowTable.empty()) writeRegularTable(run, run.rowTable.back().Lr);
+    // The rows ran out: the table goes down to the last kept row, except in
+    // a design-load run in SI, where it goes down to the proposed depth DGH in
+    // metres; DGH is 0 there unless a decomposed- or weak-rock layer set it to
+    // its design depth, so such a run normally prints no table.
+    if (!run.rowTable.empty())
+      writeRegularTable(run, p.designLoadMode && p.si ? p.DGH / length : run.rowTable.back().Lr);
     if (p.designLoadMode) {
       const std::string block = "\n   *********** NEED ANOTHER SOIL LAYER ************\n";
       run.console << block;

@@ -330,6 +330,40 @@ TEST(CapacityRuns, ShaftLengthTableDepths) {
   EXPECT_NEAR(rows[0][6], (r7.QDN + r8.QDN) / 2, kPrinted);
 }
 
+// Design load never reached: the table at regular depths goes down to the
+// last kept row in an English run; in an SI run it goes down to DGH in
+// metres, which a design-load run leaves at 0 in soil, so only the capacity
+// rows are printed before "NEED ANOTHER SOIL LAYER".
+TEST(CapacityRuns, RegularTableAfterAnUnreachedDesignLoad) {
+  const std::string need = "   *********** NEED ANOTHER SOIL LAYER ************";
+  struct Case {
+    const char* file;
+    float load;          // beyond every row of the profile (tons or kN)
+    bool tablePrinted;
+  };
+  const Case cases[] = {{"capacity-twin-english.kvd", 1.0e5f, true}, {"capacity-twin-si.kvd", 1.0e6f, false}};
+  for (const Case& c : cases) {
+    ProjectInput in = readProject(data(c.file));
+    in.ides = 1;
+    in.p = c.load;
+    in.dgh = 0;
+    in.dz = 1;
+    InProcessRun r(in);
+    EXPECT_EQ(r.run.status, kStatusNeedAnotherLayer) << c.file;
+    const std::string report = r.report.str();
+    ASSERT_NE(report.find(need), std::string::npos) << c.file;
+    const auto rows = reportRows(report.substr(0, report.find(need)));
+    ASSERT_GT(r.run.rows.size(), 10u) << c.file;
+    if (c.tablePrinted) {
+      // One more row per whole foot down to the last kept row.
+      const size_t table = static_cast<size_t>(r.run.rowTable.back().Lr);
+      EXPECT_EQ(rows.size(), r.run.rows.size() + table) << c.file;
+    } else {
+      EXPECT_EQ(rows.size(), r.run.rows.size()) << c.file;
+    }
+  }
+}
+
 TEST(CapacityRuns, RejectsInputItCannotAnalyse) {
   const ProjectInput base = readProject(data("capacity-clay-uniform.kvd"));
   struct Case {
