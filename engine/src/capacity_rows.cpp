@@ -140,6 +140,9 @@ bool formRowsAndSearch(Analysis& run) {
   const int d8 = static_cast<int>(g.Hbell + bsr);
   const int c8 = nearestInt(bsr + p.TOPLENG + g.Hbell);
   const int c4 = st.mlast - g.n2D - d8 - 1;
+  // The note is written whenever the pass can form no row at all (not only
+  // when c4 is negative), so a profile too short for the tip zone below the
+  // exclusion zones never ends a pass silently.
   if (c4 < c8 + 1) {
     run.notes << "\n" << X(7) << "INCREASE THE SOIL DEPTH TO GIVE ENOUGH LENGTH FOR\n"
               << X(7) << "COMPUTING THE BASE RESISTANCE- AT LEAST TWO DIAMETER\n";
