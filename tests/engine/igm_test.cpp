@@ -14,6 +14,22 @@ using namespace korven;
 
 // Shaft modulus 4,000,000 psi and rock-core modulus 50,000 psi, in tsf.
 constexpr float kEc = 4.0e6f * 144.0f / 2000.0f;  // 288,000 tsf
+
+// Curve input of a 3 ft shaft (DSTART 3 ft) whose tip lies in layer 1 of the
+// profile, the last depth step at coordinate 20 of that layer.
+IgmCurveInput curveInput(const std::vector<IgmLayer>& profile, float DGH, float QSult) {
+  IgmCurveInput c;
+  c.layers = profile;
+  c.tipLayer = 1;
+  c.lastE = 20;
+  c.DGH = DGH;
+  c.QSult = QSult;
+  c.D = 3;
+  c.socketScale = 1;
+  c.DSTART = 3;
+  c.Ec = kEc;
+  return c;
+}
 constexpr float kEL = 50000.0f * 144.0f / 2000.0f;  // 3,600 tsf
 
 IgmLayer clayLayer(float top, float bottom) {
@@ -277,16 +293,7 @@ TEST(IgmWeakRock, ModulusSamplesAndQSaboveLifecycle) {
   EXPECT_EQ(state.modulusSum, 0.0f);
 
   // The curve adds 15 samples of the modulus at the design depth (e = 10: 5400).
-  IgmCurveInput c;
-  c.layers = profile;
-  c.tipLayer = 1;
-  c.lastE = 20;
-  c.DGH = 20;
-  c.QSult = 200;
-  c.D = 3;
-  c.socketScale = 1;
-  c.DSTART = 3;
-  c.Ec = kEc;
+  IgmCurveInput c = curveInput(profile, 20, 200);
   SettlementCurves curves;
   ASSERT_TRUE(weakRockCurve(c, state, report, notes, curves));
   EXPECT_EQ(state.modulusCount, 15);
@@ -314,17 +321,8 @@ TEST(IgmWeakRock, ModulusSamplesAndQSaboveLifecycle) {
 //     P = 388.943 tons, movement 1.8 + 0.0229267 = 1.8229267 in.
 TEST(IgmWeakRockCurve, ByHand) {
   const std::vector<IgmLayer> profile{clayLayer(0, 10), weakRockLayer(10, 30, 41660, 1, 3)};
-  IgmCurveInput c;
-  c.layers = profile;
-  c.tipLayer = 1;
-  c.lastE = 20;
+  IgmCurveInput c = curveInput(profile, 20, 200);
   c.lastZ = 30;
-  c.DGH = 20;
-  c.QSult = 200;
-  c.D = 3;
-  c.socketScale = 1;
-  c.DSTART = 3;
-  c.Ec = kEc;
   struct Point {
     int k;
     float load, movement;
@@ -452,19 +450,10 @@ TEST(IgmDecomposedRockStep, ByHand) {
 //   load at 1.2 x (w1 + dw) = 1.873026 in.
 TEST(IgmDecomposedRockCurve, ByHand) {
   const std::vector<IgmLayer> profile{clayLayer(0, 10), decomposedLayer(10, 30, 3)};
-  IgmCurveInput c;
-  c.layers = profile;
-  c.tipLayer = 1;
-  c.lastE = 20;
+  IgmCurveInput c = curveInput(profile, 20, 150);
   c.lastZ = 30;
   c.lastSv = 3100;  // not used: the last step lies below DGH + 2B
-  c.DGH = 20;
-  c.QSult = 150;
-  c.D = 3;
-  c.socketScale = 1;
-  c.DSTART = 3;
   c.WTD = 100;
-  c.Ec = kEc;
   const DecomposedRockSolution s = solveDecomposedRock(c);
   ASSERT_TRUE(s.valid);
   EXPECT_NEAR(s.Eb, 542902.0f, 3.0f);  // 46545.4 x 20^0.82, not 532,400
@@ -511,18 +500,9 @@ TEST(IgmDecomposedRockCurve, UndefinedStiffnessGivesNoCurve) {
   // No modulus and no blow count at the bottom of the layer: rho = N top / 0.
   std::vector<IgmLayer> profile{clayLayer(0, 10), decomposedLayer(10, 30, 3)};
   profile[1].atBottom.BLOWS = 0;
-  IgmCurveInput c;
-  c.layers = profile;
-  c.tipLayer = 1;
-  c.lastE = 20;
+  IgmCurveInput c = curveInput(profile, 20, 150);
   c.lastZ = 30;
-  c.DGH = 20;
-  c.QSult = 150;
-  c.D = 3;
-  c.socketScale = 1;
-  c.DSTART = 3;
   c.WTD = 100;
-  c.Ec = kEc;
   SettlementCurves curves;
   for (auto& pt : curves.curve[0]) pt = SettlementPoint{1, 2, 3, 4};
   std::ostringstream report, notes;
