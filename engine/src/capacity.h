@@ -9,12 +9,12 @@
 #include "igm.h"
 #include "socket.h"
 #include "tz.h"
+#include "units.h"
 
 namespace korven {
 
 // Conversion factors of SI input to the internal English units, and of the
 // internal units back to SI for printing.
-inline constexpr float kFeetPerMetre = 3.2808f;
 inline constexpr float kTonsPerKilonewton = 0.1124f;
 inline constexpr float kPsfPerKilopascal = 20.885f;
 inline constexpr float kPcfPerKilonewtonPerCubicMetre = 6.3659f;
@@ -22,8 +22,6 @@ inline constexpr float kCubicYardsPerCubicMetre = 1.3078f;  // cu yd -> m3: divi
 inline constexpr float kSquareMetresPerSquareInch = 0.00064516f;
 inline constexpr float kTonsPerCubicYardPerKnPerCubicMetre = 0.08594f;  // 0.1124 / 1.3078
 
-inline constexpr float kPiGeometry = 3.142f;   // pi of the shaft geometry and perimeter
-inline constexpr float kQuarterPi = 0.7854f;   // pi / 4 of the uplift buoyancy
 inline constexpr float kDiameterStep = 0.5f;   // ft between trial diameters
 inline constexpr float kDiameterTolerance = 0.02f;
 inline constexpr float kConcreteUnitWeightPcf = 150.0f;

@@ -163,7 +163,7 @@ bool formRowsAndSearch(Analysis& run) {
     r.tipLayer = tipLayerOf(p, r.Lr);
     if (p.uplift) {
       // Weight of the shaft less the buoyancy of its part below the water table.
-      const float U = r.Lr > p.WTD ? (r.Lr - p.WTD) * kWaterUnitWeightTcf * g.D * g.D * kQuarterPi : 0.0f;
+      const float U = r.Lr > p.WTD ? (r.Lr - p.WTD) * kWaterUnitWeightTcf * g.D * g.D * kPiOver4 : 0.0f;
       const float W = r.V * kCubicFeetPerCubicYard * kConcreteUnitWeightPcf / soil::kPsfPerTsf - U;
       r.QB = W;
       r.QBf = W;

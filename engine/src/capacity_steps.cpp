@@ -31,7 +31,7 @@ void StressTable::build(const CapacityProject& project) {
     for (int k = 1; k <= n; ++k) {
       const float d = above + static_cast<float>(k);
       float gamma = g0 + static_cast<float>(k) * (g1 - g0) / static_cast<float>(n);
-      if (d > project.WTD) gamma = gamma - soil::kWaterUnitWeightPcf;
+      if (d > project.WTD) gamma = gamma - kWaterUnitWeightPcf;
       sum = sum + gamma;
       depth_.push_back(d);
       sv_.push_back(sum);
@@ -274,7 +274,7 @@ void step(Analysis& run, const StressTable& stress, const StepPlace& at, Carry& 
     }
     if (usesBetaRule(layer)) {
       // Effective stress at the middle of the slice.
-      const float buoyant = z > p.WTD ? w.gamma - soil::kWaterUnitWeightPcf : w.gamma;
+      const float buoyant = z > p.WTD ? w.gamma - kWaterUnitWeightPcf : w.gamma;
       const float svMid = w.sv - 0.5f * buoyant;
       f = svMid / soil::kPsfPerTsf * w.coef;
       if (p.uplift) f = f * p.RUPL;

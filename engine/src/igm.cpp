@@ -9,6 +9,7 @@
 
 #include "format.h"
 #include "table_lookup.h"
+#include "units.h"
 #include "socket.h"  // report heading, no-curve warning
 
 namespace korven {
@@ -17,22 +18,14 @@ namespace {
 
 constexpr float kPa = 2115.7f;                 // atmospheric pressure, psf
 constexpr float kFluidConcretePcf = 150.0f;    // unit weight of fluid concrete
-constexpr float kWaterPcf = 62.4f;
 constexpr float kPi = 3.1416f;
-constexpr float kPiOver4 = 0.7854f;
 constexpr float kRad30 = 0.5236f;              // 30 degrees
 constexpr float kPsfPerKPa = 20.88f;
 constexpr float kPaPerPsf = 47.88f;
 constexpr float kMmPerIn = 25.4f;
-constexpr float kLbPerTon = 2000.0f;
-constexpr float kInPerFt = 12.0f;
-constexpr float kSqInPerSqFt = 144.0f;
-constexpr float kFtPerM = 3.2808f;
-constexpr float kKnPerTon = 8.896f;
 constexpr float kMPerIn = 0.0254f;
 constexpr float kMaxFluidDepthFt = 40.0f;      // depth below which the fluid pressure no longer grows
 constexpr float kBaseStressLimit = 2.5f;       // qb at most 2.5 qu
-constexpr float kMinSocketDiameterFt = 0.001f;
 constexpr float kMinShaftLengthFt = 0.0001f;
 constexpr float kPoisson = 0.4f;               // decomposed rock, whatever the layer's entry
 constexpr float kBlowCountModulus = 46545.4f;  // Eb = 46545.4 N^0.82 psf
@@ -145,7 +138,7 @@ WeakRockFactors weakRockFactors(const WeakRockPoint& p, float DPROP, float ztop,
   f.fmax = f.fa * f.alphaE;
   f.Em = f.EmEi * Ei;
   if (smooth) {
-    const float key = f.sigmaN > 0.0f ? f.Em * kLbPerTon / f.sigmaN : std::numeric_limits<float>::infinity();
+    const float key = f.sigmaN > 0.0f ? f.Em * kPoundsPerTon / f.sigmaN : std::numeric_limits<float>::infinity();
     f.n = smoothSocketFactor(key, p.qu / kPa);
   } else {
     f.n = f.sigmaN / p.qu;
@@ -169,7 +162,7 @@ float weakRockTheta(const WeakRockFactors& f, float Ls, float wt) {
   // Gamma falls to 0 only far outside the method's range (the validity
   // messages then apply); theta grows without bound as it does.
   if (!(f.Gamma > 0.0f)) return std::numeric_limits<float>::infinity();
-  const float theta = f.Em * kLbPerTon * f.Omega / (kPi * Ls * f.Gamma * f.fmax) * wt;
+  const float theta = f.Em * kPoundsPerTon * f.Omega / (kPi * Ls * f.Gamma * f.fmax) * wt;
   // A negative Omega (a socket much shorter than its diameter) mobilizes nothing.
   return theta > 0.0f ? theta : 0.0f;
 }
@@ -186,14 +179,14 @@ float weakRockBaseStress(const WeakRockFactors& f, float Ls, float wt, float qu)
   float qc = 0.0f;
   if (f.Gamma > 0.0f && f.Em > 0.0f && Ls > 0.0f && f.LB > 0.0f) {
     const float Ek = f.Em * 2.0f * kPaPerPsf;  // kPa
-    const float Lmm = Ls * kInPerFt * kMmPerIn;
+    const float Lmm = Ls * kInchesPerFoot * kMmPerIn;
     const float bracket =
         200.0f * (std::sqrt(f.LB) - f.Omega) * (1.0f + f.LB) / (kPi * Lmm * f.Gamma);
     // A bracket at or below 0 (long sockets in soft rock) has no real power:
     // no base stress is mobilized, as when Gamma vanishes.
     if (bracket > 0.0f) qc = 0.0134f * Ek * f.LB / (1.0f + f.LB) * std::pow(bracket, 0.67f);
   }
-  float qb = qc * std::pow(wt * kInPerFt * kMmPerIn, 0.67f) * kPsfPerKPa;
+  float qb = qc * std::pow(wt * kInchesPerFoot * kMmPerIn, 0.67f) * kPsfPerKPa;
   if (qb > kBaseStressLimit * qu) qb = kBaseStressLimit * qu;
   return qb;
 }
@@ -233,7 +226,7 @@ float layerMidStress(std::span<const IgmLayer> layers, int I, float WTD) {
   const IgmLayer& l = layers[static_cast<std::size_t>(I)];
   s += (l.bottom - l.top) * (l.atTop.GAMMA + l.atBottom.GAMMA) / 4.0f;
   const float zm = (l.top + l.bottom) / 2.0f;
-  if (WTD <= zm) s -= (zm - WTD) * kWaterPcf;
+  if (WTD <= zm) s -= (zm - WTD) * kWaterUnitWeightPcf;
   return s;
 }
 
@@ -343,7 +336,7 @@ IgmStepResult weakRockStep(const IgmStepInput& in, IgmState& state, std::ostream
 
   const float qb = weakRockBaseStress(f, Ls, wt, p.qu);
   result.tau = smoothInterface(p.iface) ? f.fmax : f.fmax * mobilizedFraction(theta, f.n);
-  result.q = p.B * qb * p.B * kPiOver4 / kLbPerTon;
+  result.q = p.B * qb * p.B * kPiOver4 / kPoundsPerTon;
   return result;
 }
 
@@ -353,7 +346,7 @@ IgmStepResult decomposedRockStep(const IgmStepInput& in) {
   decomposedRockAt(layer, in.layer, in.layers, in.e, in.z, in.sv, in.DGH, in.socketScale, in.DSTART, in.WTD, s);
   IgmStepResult result;
   result.tau = s.fmax;
-  result.q = s.qmax * kPi * s.B * s.B / 4.0f / kLbPerTon;
+  result.q = s.qmax * kPi * s.B * s.B / 4.0f / kPoundsPerTon;
   return result;
 }
 
@@ -395,23 +388,23 @@ bool weakRockCurve(const IgmCurveInput& in, IgmState& state, std::ostream& repor
     const WeakRockFactors f = weakRockFactors(design, in.DGH, ztop, L, Ei, in.Ec);
     const float theta = weakRockTheta(f, L, w);
     const float qb = weakRockBaseStress(f, L, w, design.qu);
-    float side = kPi * B * L * f.fmax * mobilizedFraction(theta, f.n) + state.QSabove * kLbPerTon;
-    if (side > in.QSult * kLbPerTon) side = in.QSult * kLbPerTon;
+    float side = kPi * B * L * f.fmax * mobilizedFraction(theta, f.n) + state.QSabove * kPoundsPerTon;
+    if (side > in.QSult * kPoundsPerTon) side = in.QSult * kPoundsPerTon;
     const float base = kPi * B * B * qb / 4.0f;
-    load[static_cast<std::size_t>(k)] = (side + base) / kLbPerTon;
+    load[static_cast<std::size_t>(k)] = (side + base) / kPoundsPerTon;
   }
 
   for (std::size_t k = 0; k < 15; ++k) {
     const float P = load[k];
     // Elastic shortening of the shaft above the socket, in.
-    const float delta = P * kLbPerTon * ztop * kInPerFt / (in.Ec * kLbPerTon / kSqInPerSqFt) /
+    const float delta = P * kPoundsPerTon * ztop * kInchesPerFoot / (in.Ec * kPoundsPerTon / kSqInPerSqFt) /
                         (B * B * kPiOver4 * kSqInPerSqFt);
     SettlementPoint& pt = curve[k];
     if (in.si) {
-      pt.topMovement = wt[k] / kFtPerM + delta * kMPerIn;
+      pt.topMovement = wt[k] / kFeetPerMetre + delta * kMPerIn;
       pt.topLoad = P * kKnPerTon;
     } else {
-      pt.topMovement = wt[k] * kInPerFt + delta;
+      pt.topMovement = wt[k] * kInchesPerFoot + delta;
       pt.topLoad = P;
     }
     pt.tipMovement = 0.0f;
@@ -431,21 +424,21 @@ DecomposedRockSolution solveDecomposedRock(const IgmCurveInput& in) {
   if (s.L < kMinShaftLengthFt) s.L = tip.bottom;
 
   if (tip.atBottom.EL > 0.001f) {
-    s.Eb = tip.atBottom.EL * kLbPerTon;
+    s.Eb = tip.atBottom.EL * kPoundsPerTon;
     s.rho = ((tip.atTop.EL + tip.atBottom.EL) / 2.0f) / tip.atBottom.EL;
   } else {
     s.Eb = kBlowCountModulus * std::pow(s.N, kBlowCountExponent);
     s.rho = tip.atTop.BLOWS / tip.atBottom.BLOWS;
   }
   const float nu = kPoisson;
-  s.lambda = in.Ec * 2.6f * kLbPerTon / s.Eb;
+  s.lambda = in.Ec * 2.6f * kPoundsPerTon / s.Eb;
   const float LB = s.L / s.B;
   s.zeta = std::log((0.25f + 2.5f * (2.5f * s.rho * (1.0f - nu) - 0.25f)) * 2.0f * LB);
   s.muL = 2.0f * LB * std::sqrt(2.0f / (s.zeta * s.lambda));
   const float th = std::tanh(s.muL);
   s.I = 4.0f * (1.0f + nu) * (1.0f + 8.0f * th * LB / (2.5f * (1.0f - nu) * kPi * s.lambda * s.muL)) /
         (12.5664f * s.rho * th * LB / (s.zeta * s.muL) + 16.0f / (1.0f - nu));
-  const float Qs = in.QSult * kLbPerTon;
+  const float Qs = in.QSult * kPoundsPerTon;
   const float share = 1.0f - s.I / (2.5f * (1.0f - nu) * (1.0f + nu) * std::cosh(s.muL));
   s.P1 = Qs / share;
   s.w1 = s.I * s.P1 / (s.Eb * s.B);
@@ -475,10 +468,10 @@ bool decomposedRockCurve(const IgmCurveInput& in, std::ostream& report, std::ost
     const float kf = static_cast<float>(k);
     if (k <= 10) {
       w[k - 1] = kf * s.w1 / 10.0f;
-      P[k - 1] = kf * s.P1 / 10.0f / kLbPerTon;
+      P[k - 1] = kf * s.P1 / 10.0f / kPoundsPerTon;
     } else if (k <= 14) {
       w[k - 1] = s.w1 + (kf - 10.0f) * s.dw / 4.0f;
-      P[k - 1] = s.P1 / kLbPerTon + (kf - 10.0f) * (s.Qult - s.P1) / 4.0f / kLbPerTon;
+      P[k - 1] = s.P1 / kPoundsPerTon + (kf - 10.0f) * (s.Qult - s.P1) / 4.0f / kPoundsPerTon;
     } else {
       w[k - 1] = 1.2f * (s.w1 + s.dw);
       P[k - 1] = P[13];
@@ -491,10 +484,10 @@ bool decomposedRockCurve(const IgmCurveInput& in, std::ostream& report, std::ost
     pt.topLoad = P[k];
     if (w[k] > 0.0f) {
       if (in.si) {
-        pt.topMovement = w[k] / kFtPerM;
+        pt.topMovement = w[k] / kFeetPerMetre;
         pt.topLoad = P[k] * kKnPerTon;
       } else {
-        pt.topMovement = w[k] * kInPerFt;
+        pt.topMovement = w[k] * kInchesPerFoot;
       }
     }
   }

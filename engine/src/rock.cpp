@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "format.h"
+#include "units.h"
 
 namespace korven {
 
@@ -15,14 +16,9 @@ constexpr float kWeakRockLimitPsf = 40320.0f;    // 280 psi: below, side resista
 constexpr float kWeakRockCoefficient = 0.15f;
 constexpr float kStrongRockCoefficient = 2.5f;
 constexpr float kEndBearingRockPsf = 144000.0f;  // 1000 psi: type 4 switches from side to end bearing
-constexpr float kPiGeometry = 3.142f;
-constexpr float kPiOver4 = 0.7854f;
-constexpr float kLbPerTon = 2000.0f;
-constexpr float kMinSocketDiameterFt = 0.001f;
-constexpr float kFtPerM = 3.2808f;
 
 void writeTipWarning(std::ostream& notes, const RockStepInput& in, const char* cause) {
-  const float depth = in.si ? in.z / kFtPerM : in.z;
+  const float depth = in.si ? in.z / kFeetPerMetre : in.z;
   notes << "\n\n*********************WARNING**********************\n"
         << cause << "\n"
         << "NO TIP RESISTANCE IS GIVEN BY THE ROCK AT DEPTH =" << fmt::F(depth, 8, 1)
@@ -71,7 +67,7 @@ RockTip strongRockTip(const RockStepInput& in, const RockStep& step, std::ostrea
     return tip;
   }
   tip.Ksp = (3.0f + s / B) / (10.0f * std::sqrt(1.0f + 300.0f * t / s));
-  tip.q = 3.0f * tip.Ksp * (in.QUR / kLbPerTon) * tip.Abase;
+  tip.q = 3.0f * tip.Ksp * (in.QUR / kPoundsPerTon) * tip.Abase;
   if (in.type == 4 && step.qu <= kEndBearingRockPsf) tip.q = 0.0f;
   return tip;
 }

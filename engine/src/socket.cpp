@@ -9,19 +9,15 @@
 
 #include "format.h"
 #include "table_lookup.h"
+#include "units.h"
 
 namespace korven {
 
 namespace {
 
-constexpr float kPiOver4 = 0.7854f;
 constexpr float kFullMobilizationFt = 0.017f;  // movement that mobilizes all side resistance above the socket
 constexpr float kWalkTolerance = 0.1f;
 constexpr float kNoCapacityTons = 1e-20f;
-constexpr float kFtPerM = 3.2808f;
-constexpr float kKnPerTon = 8.896f;
-constexpr float kInPerFt = 12.0f;
-constexpr float kMinSocketDiameterFt = 0.001f;
 constexpr int kWalkIterationCap = 1000;  // the walk converges in a few rounds; a cap guards odd data
 constexpr int kPoints = 15;
 
@@ -249,13 +245,13 @@ SocketResult rockSocketSettlement(const SocketInput& in, std::ostream& report, s
   for (std::size_t k = 0; k < static_cast<std::size_t>(kPoints); ++k) {
     if (Y1[k] > 0.0f) {
       if (in.si) {
-        Y1[k] /= kFtPerM;
-        Y2[k] /= kFtPerM;
+        Y1[k] /= kFeetPerMetre;
+        Y2[k] /= kFeetPerMetre;
         X1[k] *= kKnPerTon;
         X2[k] *= kKnPerTon;
       } else {
-        Y1[k] *= kInPerFt;
-        Y2[k] *= kInPerFt;
+        Y1[k] *= kInchesPerFoot;
+        Y2[k] *= kInchesPerFoot;
       }
     }
     curve[k] = SettlementPoint{X1[k], Y1[k], X2[k], Y2[k]};

@@ -7,13 +7,13 @@
 // resistances tons, angles degrees.
 #pragma once
 
+#include "units.h"
+
 namespace korven::soil {
 
 inline constexpr float kDegreesPerRadian = 57.29f;
-inline constexpr float kWaterUnitWeightPcf = 62.4f;
 inline constexpr float kAtmosphericPressurePsf = 2116.8f;
 inline constexpr float kPsfPerTsf = 2000.0f;
-inline constexpr float kSqInPerSqFt = 144.0f;
 inline constexpr float kMetresPerFoot = 0.3048f;  // depth functions of the gravels are in metres
 
 // Side coefficient limits of the defaulted sand and the general limit of

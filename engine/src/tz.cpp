@@ -20,15 +20,13 @@
 #include "format.h"
 #include "korven/engine.h"
 #include "tz_model.h"
+#include "units.h"
 
 namespace korven {
 
 namespace {
 
 // Unit conversions into the solver's inches, pounds and psi.
-constexpr float kInchesPerFoot = 12.0f;
-constexpr float kPoundsPerTon = 2000.0f;
-constexpr float kSquareInchesPerSquareFoot = 144.0f;
 constexpr float kKnPerSqMPerPsi = 6.894f;  // Ec entered in kN/sq m (SI projects)
 
 // Shaft geometry.
@@ -238,7 +236,7 @@ TzModel buildTzModel(const TzInput& in) {
   }
 
   // Conversions, once per shaft.
-  const auto psi = [](float tsf) { return tsf * kPoundsPerTon / kSquareInchesPerSquareFoot; };
+  const auto psi = [](float tsf) { return tsf * kPoundsPerTon / kSqInPerSqFt; };
   m.D12 = in.D * kInchesPerFoot;
   m.Db12 = in.Db * kInchesPerFoot;
   m.baseWidth = (in.D > in.Db ? in.D : in.Db) * kInchesPerFoot;
