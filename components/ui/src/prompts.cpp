@@ -1,0 +1,86 @@
+#include "korven/ui/prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace korven::ui {
+
+namespace {
+
+QString BoxTitle() {
+  const QString name = QGuiApplication::applicationDisplayName();
+  return name.isEmpty() ? QStringLiteral("Korven") : name;
+}
+
+// Message texts separate their lines with a carriage return.
+QString Lines(const QString& text) {
+  QString out = text;
+  out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return out;
+}
+
+class QtPrompter : public TPrompter {
+ public:
+  void Information(QWidget* parent, const QString& text) override {
+    QMessageBox::information(parent, BoxTitle(), Lines(text), QMessageBox::Ok);
+  }
+  void Error(QWidget* parent, const QString& text) override {
+    QMessageBox::critical(parent, BoxTitle(), Lines(text), QMessageBox::Ok);
+  }
+  Answer Confirm(QWidget* parent, const QString& text) override {
+    const auto button = QMessageBox::question(parent, BoxTitle(), Lines(text),
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                              QMessageBox::Yes);
+    if (button == QMessageBox::Yes) return Answer::Yes;
+    if (button == QMessageBox::No) return Answer::No;
+    return Answer::Cancel;
+  }
+  QString OpenFileName(QWidget* parent, FileRequest& request) override {
+    return Run(parent, request, QFileDialog::AcceptOpen);
+  }
+  QString SaveFileName(QWidget* parent, FileRequest& request) override {
+    return Run(parent, request, QFileDialog::AcceptSave);
+  }
+
+ private:
+  static QString Run(QWidget* parent, FileRequest& request, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, request.title, request.startPath);
+    dialog.setAcceptMode(mode);
+    dialog.setNameFilters(request.filters);
+    if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
+      dialog.selectNameFilter(request.filters.at(request.filterIndex));
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (mode == QFileDialog::AcceptOpen) {
+      dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    } else {
+      dialog.setFileMode(QFileDialog::AnyFile);
+      if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    request.filterIndex = request.filters.indexOf(dialog.selectedNameFilter());
+    return dialog.selectedFiles().constFirst();
+  }
+};
+
+TPrompter*& Current() {
+  static TPrompter* current = nullptr;
+  return current;
+}
+
+}  // namespace
+
+TPrompter& Prompter() {
+  static QtPrompter qtPrompter;
+  return Current() ? *Current() : qtPrompter;
+}
+
+void SetPrompter(TPrompter* prompter) { Current() = prompter; }
+
+void Information(QWidget* parent, const QString& text) { Prompter().Information(parent, text); }
+void Error(QWidget* parent, const QString& text) { Prompter().Error(parent, text); }
+Answer Confirm(QWidget* parent, const QString& text) { return Prompter().Confirm(parent, text); }
+
+}  // namespace korven::ui
