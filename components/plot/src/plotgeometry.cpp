@@ -90,17 +90,20 @@ TTicks ComputeTicks(long double min, long double max, int pixels, int textUnit) 
   else if (m >= 9) major = 10 * g;
   const long double t = major / 5;
   if (t == 0 || !std::isfinite(t)) return ticks;
-  // Ticks are counted from 0, which every range contains; a tolerance of
-  // a billionth of a step keeps a tick that lands on the end of the range.
+  // Ticks are counted from 0 outward: the first is the lowest k <= 0 with
+  // k t >= min, the last the highest k >= 0 with k t <= max. A zoomed view
+  // need not contain 0; its ticks then run from 0 to beyond the far edge and
+  // only those inside the plot are drawn. A tolerance of a billionth of a
+  // step keeps a tick that lands on the end of the range.
   const long double slack = t * kWholeTolerance;
-  const long double firstSteps = std::floor((slack - min) / t);  // how far below 0
-  const long double lastSteps = std::floor((max + slack) / t);
-  // A range holds at most about 50 ticks per label; anything else comes from
-  // a range that does not contain 0.
-  if (firstSteps < 0 || lastSteps < 0 || firstSteps > 1.0e6L || lastSteps > 1.0e6L) return ticks;
+  const long double first = std::min(0.0L, std::ceil((min - slack) / t));
+  const long double last = std::max(0.0L, std::floor((max + slack) / t));
+  // A view is at least a twentieth of a range that contains 0, so it holds
+  // at most a few thousand steps from 0.
+  if (!(first >= -1.0e6L) || !(last <= 1.0e6L)) return ticks;
   ticks.Spacing = t;
-  ticks.First = -static_cast<int>(firstSteps);
-  ticks.Last = static_cast<int>(lastSteps);
+  ticks.First = static_cast<int>(first);
+  ticks.Last = static_cast<int>(last);
   return ticks;
 }
 

@@ -36,9 +36,9 @@ bool RoundAxisOutward(long double& min, long double& max);
 // -0.01 to 0.01 on both axes.
 bool ComputePlotRange(const TGraphPlot& plot, TPlotRange& range);
 
-// Ticks of one axis: value k * Spacing for k from First to Last; every
-// fifth tick (k a multiple of 5) is a major tick with a grid line and a
-// label.
+// Ticks of one axis: value k * Spacing for k from First (<= 0) to Last
+// (>= 0); every fifth tick (k a multiple of 5) is a major tick with a grid
+// line and a label. Ticks outside the view are not drawn.
 struct TTicks {
   long double Spacing = 0;  // minor tick spacing
   int First = 0;
