@@ -88,6 +88,15 @@ TEST(PlotGeometry, TickSpacingGivesOneLabelPerSixTextHeights) {
     EXPECT_EQ(t.Last, c.last) << static_cast<double>(c.max);
   }
   EXPECT_FALSE(ComputeTicks(0, 100, 83, 14).Any());  // less than six text heights
+
+  // A zoomed view away from 0 counts its ticks from 0.
+  t = ComputeTicks(346, 400, 600, 14);  // raw 7.7, m 7: major 5, minor 1
+  EXPECT_NEAR(static_cast<double>(t.Spacing), 1.0, 1e-15);
+  EXPECT_EQ(t.First, 0);
+  EXPECT_EQ(t.Last, 400);
+  t = ComputeTicks(-60, -40, 600, 14);
+  EXPECT_EQ(t.First, -60 * 5 / 2);
+  EXPECT_EQ(t.Last, 0);
 }
 
 TEST(PlotGeometry, DepthGrowsDownwardWhenTheXAxisIsOnTop) {
