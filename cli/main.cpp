@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "korven/engine.h"
+#include "plot_command.h"
 
 namespace fs = std::filesystem;
 
@@ -17,6 +18,7 @@ namespace {
 
 void usage(std::ostream& out) {
   out << "Usage: korven run [-j N] [--summary] FILE.kvd [FILE.kvd ...]\n"
+         "       korven plot FILE.kvd [--out DIR] [--format png|svg|pdf|bmp] [...] (see korven plot --help)\n"
          "       korven --help\n"
          "\n"
          "Runs the vertically loaded drilled shaft analysis on each data file and\n"
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
     usage(std::cout);
     return args.empty() ? 2 : 0;
   }
+  if (args[0] == "plot") return korven::cli::RunPlotCommand(argc, argv);
   if (args[0] != "run") {
     std::cerr << "korven: unknown command '" << args[0] << "'\n";
     usage(std::cerr);

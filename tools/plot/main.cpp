@@ -123,6 +123,15 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+// Qt's notes about the session (no runtime folder under a service account,
+// for example) are no concern of a program that only draws pictures; its
+// warnings and errors are passed on.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtDebugMsg || type == QtInfoMsg) return;
+  if (message.startsWith(QLatin1String("QStandardPaths:"))) return;
+  std::cerr << message.toStdString() << "\n";
+}
+
 int Fail(const std::string& message) {
   std::cerr << "korven plot: " << message << "\n";
   return 1;
@@ -135,12 +144,6 @@ int main(int argc, char** argv) {
   Options options;
   if (const auto stop = Parse(args, options)) return *stop;
 
-  // The pictures are drawn off screen: no display is needed or used.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  int qtArgc = 1;
-  char* qtArgv[] = {argv[0], nullptr};
-  QGuiApplication app(qtArgc, qtArgv);
-
   const fs::path& input = options.input;
   std::error_code ec;
   if (!fs::is_regular_file(input, ec)) return Fail("'" + input.string() + "' is not a data file that can be read");
@@ -150,6 +153,13 @@ int main(int argc, char** argv) {
   if (fs::last_write_time(plotFile, ec) < fs::last_write_time(input, ec))
     return Fail(plotFile.string() + " is older than " + input.string() +
                 ": the graphs would not show this project; run the analysis again (korven run " + input.string() + ")");
+
+  // The pictures are drawn off screen: no display is needed or used.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QuietMessages);
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  QGuiApplication app(qtArgc, qtArgv);
 
   korven::app::TProjectModel project;
   if (const std::string error = project.OpenProject(input); !error.empty())

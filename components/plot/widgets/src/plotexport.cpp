@@ -140,8 +140,8 @@ bool StandaloneScene(const TGraphPlot& plot, QSize pixels, int dpi, TPlotScene& 
   const TIntRect& r = scene.Layout.Plot;
   if (r.Width() > 0 && r.Height() > 0) {
     const int gap = dpi / 16;
-    scene.LegendAt = QPointF(std::max(0.0, static_cast<double>(r.Width() - box.width() - gap) / r.Width()),
-                             static_cast<double>(gap) / r.Height());
+    scene.LegendAt = QPointF(static_cast<double>(gap) / r.Width(),
+                             std::max(0.0, static_cast<double>(r.Height() - box.height() - gap) / r.Height()));
   }
   return true;
 }
