@@ -16,7 +16,7 @@ constexpr int kMaxRows = 10000;
 // Points of one capacity graph (diameters times rows): twice what the
 // engine can write, so that a damaged header of a few bytes cannot make the
 // reader set aside gigabytes before it finds that the rows are missing.
-constexpr long kMaxCapacityPoints = 200000;
+constexpr long kMaxCapacityPoints = 100000;
 // Rows of one load-settlement curve block, and points of a settlement
 // curve (the origin and the block's rows).
 constexpr int kCurveRows = 15;
