@@ -2,6 +2,7 @@
 // PNG and checked where it matters, the vector formats, the legend box and
 // the soil strip.
 #include <QFile>
+#include <QFontInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -101,6 +102,13 @@ class PictureTest : public QObject {
   }
 
  private slots:
+  void lettersInTimesNewRomanOrItsMetricTwin() {
+    // Text widths size the legend and space the ticks: they must be the same
+    // on every machine (Debian's fonts-liberation2 provides the twin).
+    const QString family = QFontInfo(PlotFont(14)).family();
+    QVERIFY2(family == "Times New Roman" || family == "Liberation Serif", qPrintable(family));
+  }
+
   void everyGraphOfTwoExamples_data() {
     QTest::addColumn<QString>("example");
     QTest::addColumn<int>("graphs");
