@@ -226,11 +226,15 @@ bool formRowsAndSearch(Analysis& run) {
       run.status = kStatusNeedAnotherLayer;
       return false;
     }
-    // Shaft-length mode goes on with the last row as the design shaft.
+    // Shaft-length mode goes on with the last row's tip layer; the
+    // settlement analysis still takes the proposed length DGH, as it does
+    // when a row reaches it. A profile too short for that shaft then ends
+    // the t-z analysis with its warning (the tip lies below the strength
+    // profile) instead of giving the curves of a shorter shaft.
     if (!run.rows.empty()) {
       run.haveDesign = true;
       run.design = run.rows.back();
-      run.designLength = run.design.Lr;
+      run.designLength = p.DGH;
     }
   }
   if (run.haveDesign) {
