@@ -82,6 +82,9 @@ struct ProjectInput {
   float dgh = 0;       // proposed shaft length (IDES = 2)
   float fst = 0, fsb = 0;
   std::vector<LayerInput> layers;
+  // What the reader found after the last layer it was asked for (further
+  // layer blocks, other text): one warning text each; the analysis runs on.
+  std::vector<std::string> warnings;
 };
 
 // A problem found while reading, with its place in the file.

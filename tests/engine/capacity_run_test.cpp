@@ -412,7 +412,7 @@ TEST(CapacityRuns, RejectsInputItCannotAnalyse) {
       {"profile of 600 ft", [](ProjectInput& p) { p.layers[0].depth = 600; }, "TOO DEEP"},
       {"bell reaching 500 ft", [](ProjectInput& p) { p.layers[0].depth = 490; p.ratio = 3; p.belangl = 10; }, "TOO DEEP"},
       {"zero diameter", [](ProjectInput& p) { p.dstart = 0; }, "DSTART"},
-      {"too many diameters", [](ProjectInput& p) { p.dialim = 200; }, "TOO MANY TRIAL DIAMETERS"},
+      {"diameters beyond 30 ft", [](ProjectInput& p) { p.dialim = 200; }, "DIALIM (200) MUST BE AT MOST 30 FT"},
       {"zero factor of safety", [](ProjectInput& p) { p.fst = 0; }, "FACTORS OF SAFETY"},
       {"negative top exclusion", [](ProjectInput& p) { p.topleng = -1; }, "TOPLENG"},
       {"layer bottom above its top",
