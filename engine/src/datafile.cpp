@@ -302,20 +302,23 @@ void warnAboutTheRest(ListReader& in, ProjectInput& p) {
 
 }  // namespace
 
+bool hasCarriageReturnLineEnds(std::string_view text) {
+  size_t loneCR = 0, lineFeeds = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') ++lineFeeds;
+    else if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] != '\n') ++loneCR;
+  }
+  return loneCR > lineFeeds;
+}
+
 int rowLength(int type) { return static_cast<int>(rowFields(type).size()); }
 
 ProjectInput readDataFile(std::string_view text) {
   if (text.empty()) throw DataFileError(1, 0, "The data file is empty.");
   if (text.find('\0') != std::string_view::npos)
     throw DataFileError(1, 0, "The data file is not a text file (it holds binary data).");
-  // Lines ended by a carriage return alone (as old Macintosh editors write
-  // them) would read as one single line.
-  size_t loneCR = 0, lineFeeds = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') ++lineFeeds;
-    else if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] != '\n') ++loneCR;
-  }
-  if (loneCR > lineFeeds)
+  // Lines ended by a carriage return alone would read as one single line.
+  if (hasCarriageReturnLineEnds(text))
     throw DataFileError(1, 0,
                         "The lines of the data file end with a carriage return alone (CR line ends); "
                         "the file must have CR LF or LF line ends.");

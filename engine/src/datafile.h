@@ -99,6 +99,11 @@ class DataFileError : public std::runtime_error {
   int item_;
 };
 
+// Whether the lines of a text end with a carriage return alone (as old
+// Macintosh editors write them): more such returns inside the text than
+// line feeds.
+bool hasCarriageReturnLineEnds(std::string_view text);
+
 // Reads a whole data file held in memory. Throws DataFileError.
 ProjectInput readDataFile(std::string_view text);
 
