@@ -1,5 +1,6 @@
 // The engine's C++ API: one call, one run, one run object.
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "format.h"
 #include "header.h"
 #include "names.h"
+#include "analyse_text.h"
 #include "run_files.h"
 #include "korven/engine.h"
 
@@ -100,6 +102,72 @@ std::string pathClash(const RunFiles& files, const RunOptions& options) {
   return {};
 }
 
+}  // namespace
+
+RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOptions& options) {
+  std::ostream nullStream(nullptr);
+  std::ostream& console = options.console ? *options.console : nullStream;
+  RunTexts texts;
+  RunOutcome& outcome = texts.outcome;
+  std::ostringstream report, plot, notes;
+  // Numbers in the run files never follow the user's locale.
+  for (std::ostringstream* out : {&report, &plot, &notes}) out->imbue(std::locale::classic());
+  fmt::fieldFaults() = fmt::FieldFaults{};
+  const std::tm when = options.when ? *options.when : localNow();
+  writeReportHeader(report, options.version, files.input.string(), files.report.string(), files.plot.string(),
+                    files.notes.string(), when);
+
+  Analysis run(report, plot, notes, console);
+  run.tzFolder = files.tzFolder;
+  bool readable = true;
+  try {
+    run.input = readDataFile(text);
+  } catch (const DataFileError& e) {
+    for (std::ostream* out : {static_cast<std::ostream*>(&notes), static_cast<std::ostream*>(&report)})
+      writeErrorBlock(*out, "THE INPUT DATA FILE IS NOT IN THE EXPECTED FORMAT:", e.what());
+    console << " THE INPUT DATA FILE IS NOT IN THE EXPECTED FORMAT: " << e.what() << "\n";
+    outcome.status = kStatusDataFile;
+    outcome.reason = e.what();
+    readable = false;
+  }
+  if (readable) {
+    runCapacityAnalysis(run);
+    outcome.status = run.status;
+    outcome.reason = run.failure;
+  }
+
+  texts.report = report.str();
+  texts.plot = plot.str();
+  texts.notes = notes.str();
+  // A figure that came out as asterisks or NaN must never reach a run file.
+  // The checks of the analysis stop such runs with a message naming the
+  // input; this is the last guard, should one be missed.
+  if (const fmt::FieldFaults faults = fmt::fieldFaults(); faults.count > 0) {
+    const std::string reason =
+        std::isfinite(faults.firstValue)
+            ? "A FIGURE OF THE ANALYSIS (" + fmt::FE(faults.firstValue, 11, 4) + ") DOES NOT FIT ITS FIELD OF THE REPORT."
+            : std::string("A FIGURE OF THE ANALYSIS IS NOT A FINITE NUMBER.");
+    std::ostringstream header;
+    header.imbue(std::locale::classic());
+    writeReportHeader(header, options.version, files.input.string(), files.report.string(), files.plot.string(),
+                      files.notes.string(), when);
+    std::ostringstream block;
+    writeErrorBlock(block, reason, "THE INPUT VALUES LIE OUTSIDE WHAT THE ANALYSIS CAN HANDLE.");
+    texts.report = header.str() + block.str();
+    texts.notes = block.str();
+    texts.plot.clear();
+    console << block.str();
+    outcome.status = kStatusInternal;
+    outcome.reason = reason;
+  }
+  fmt::fieldFaults() = fmt::FieldFaults{};
+
+  outcome.warnings = countNoteBlocks(texts.notes);
+  return texts;
+}
+
+namespace {
+
 RunOutcome analyseUnguarded(const RunFiles& files, const RunOptions& options) {
   std::ostream nullStream(nullptr);
   std::ostream& console = options.console ? *options.console : nullStream;
@@ -128,58 +196,10 @@ RunOutcome analyseUnguarded(const RunFiles& files, const RunOptions& options) {
     if (std::string why = cannotReplace(out); !why.empty()) return failEarly(kStatusFileOpen, why);
 
   // The analysis writes into memory; the files are replaced at the end.
-  std::ostringstream report, plot, notes;
-  // Numbers in the run files never follow the user's locale.
-  for (std::ostringstream* out : {&report, &plot, &notes}) out->imbue(std::locale::classic());
-  fmt::fieldFaults() = fmt::FieldFaults{};
-  const std::tm when = options.when ? *options.when : localNow();
-  writeReportHeader(report, options.version, files.input.string(), files.report.string(), files.plot.string(),
-                    files.notes.string(), when);
+  RunTexts texts = analyseText(text, files, options);
+  outcome = texts.outcome;
 
-  Analysis run(report, plot, notes, console);
-  run.tzFolder = files.tzFolder;
-  bool readable = true;
-  try {
-    run.input = readDataFile(text);
-  } catch (const DataFileError& e) {
-    for (std::ostream* out : {static_cast<std::ostream*>(&notes), static_cast<std::ostream*>(&report)})
-      writeErrorBlock(*out, "THE INPUT DATA FILE IS NOT IN THE EXPECTED FORMAT:", e.what());
-    console << " THE INPUT DATA FILE IS NOT IN THE EXPECTED FORMAT: " << e.what() << "\n";
-    outcome.status = kStatusDataFile;
-    outcome.reason = e.what();
-    readable = false;
-  }
-  if (readable) {
-    runCapacityAnalysis(run);
-    outcome.status = run.status;
-    outcome.reason = run.failure;
-  }
-
-  std::string reportText = report.str();
-  std::string plotText = plot.str();
-  std::string notesText = notes.str();
-  // A figure that came out as asterisks or NaN must never reach a run file.
-  // The checks of the analysis stop such runs with a message naming the
-  // input; this is the last guard, should one be missed.
-  if (const fmt::FieldFaults faults = fmt::fieldFaults(); faults.count > 0) {
-    const std::string reason = "A FIGURE OF THE ANALYSIS (" + std::to_string(faults.firstValue) +
-                               ") IS NOT A FINITE NUMBER OR DOES NOT FIT ITS FIELD OF THE REPORT.";
-    std::ostringstream header;
-    header.imbue(std::locale::classic());
-    writeReportHeader(header, options.version, files.input.string(), files.report.string(), files.plot.string(),
-                      files.notes.string(), when);
-    std::ostringstream block;
-    writeErrorBlock(block, reason, "THE INPUT VALUES LIE OUTSIDE WHAT THE ANALYSIS CAN HANDLE.");
-    reportText = header.str() + block.str();
-    notesText = block.str();
-    plotText.clear();
-    console << block.str();
-    outcome.status = kStatusInternal;
-    outcome.reason = reason;
-  }
-  fmt::fieldFaults() = fmt::FieldFaults{};
-
-  if (std::string why = replaceOutputs({{files.report, reportText}, {files.plot, plotText}, {files.notes, notesText}});
+  if (std::string why = replaceOutputs({{files.report, texts.report}, {files.plot, texts.plot}, {files.notes, texts.notes}});
       !why.empty()) {
     outcome.status = kStatusFileOpen;
     outcome.reason = why;
@@ -187,7 +207,6 @@ RunOutcome analyseUnguarded(const RunFiles& files, const RunOptions& options) {
     return outcome;
   }
   outcome.outputsWritten = true;
-  outcome.warnings = countNoteBlocks(notesText);
   return outcome;
 }
 
