@@ -116,30 +116,41 @@ void report(const Job& job, bool summary) {
   std::cerr.flush();
 }
 
+// A key that is the same for every spelling of one path: the absolute path
+// with "." and ".." and the symbolic links of its existing part resolved.
+std::string pathKey(const fs::path& path) {
+  std::error_code ec;
+  fs::path key = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  if (ec) key = fs::absolute(path).lexically_normal();
+  return key.string();
+}
+
 // The jobs of a batch: each data file once, however it is spelled, and no
 // two jobs writing the same outputs.
 std::vector<Job> planJobs(const std::vector<std::string>& names) {
   std::vector<Job> jobs;
+  std::map<std::string, size_t> inputs;   // key of a data file -> its job
+  std::map<std::string, size_t> outputs;  // key of an output -> the job writing it
   for (const std::string& name : names) {
     const fs::path input = dataFileOf(name);
-    const auto same = std::find_if(jobs.begin(), jobs.end(), [&](const Job& j) { return korven::samePath(j.input, input); });
-    if (same != jobs.end()) {
-      std::cerr << "korven: " << name << " is the same data file as " << same->input.string()
+    const auto same = inputs.find(pathKey(input));
+    if (same != inputs.end()) {
+      std::cerr << "korven: " << name << " is the same data file as " << jobs[same->second].input.string()
                 << "; it is analysed once\n";
       continue;
     }
     Job job{input, runFilesOf(input), {}, true};
-    for (const Job& earlier : jobs) {
-      for (const fs::path& mine : {job.files.report, job.files.plot, job.files.notes}) {
-        for (const fs::path& theirs : {earlier.files.report, earlier.files.plot, earlier.files.notes}) {
-          if (job.run && korven::samePath(mine, theirs)) {
-            job.run = false;
-            job.outcome.status = korven::kStatusFileOpen;
-            job.outcome.reason = "its output " + mine.string() + " would replace that of " + earlier.input.string();
-          }
-        }
+    for (const fs::path& out : {job.files.report, job.files.plot, job.files.notes}) {
+      const auto other = outputs.find(pathKey(out));
+      if (other != outputs.end() && job.run) {
+        job.run = false;
+        job.outcome.status = korven::kStatusFileOpen;
+        job.outcome.reason = "its output " + out.string() + " would replace that of " + jobs[other->second].input.string();
       }
     }
+    inputs.emplace(pathKey(input), jobs.size());
+    if (job.run)
+      for (const fs::path& out : {job.files.report, job.files.plot, job.files.notes}) outputs.emplace(pathKey(out), jobs.size());
     jobs.push_back(job);
   }
   return jobs;
