@@ -45,8 +45,8 @@ fs::path OwnFolder(const char* argv0) {
 
 }  // namespace
 
-int RunPlotCommand(int argc, char** argv) {
-  const fs::path program = OwnFolder(argc > 0 ? argv[0] : "korven") / kPlotProgram;
+int RunPlotCommand(const char* argv0, const std::vector<std::string>& rest) {
+  const fs::path program = OwnFolder(argv0 ? argv0 : "korven") / kPlotProgram;
   std::error_code ec;
   if (!fs::exists(program, ec)) {
     std::cerr << "korven plot: " << program.string()
@@ -56,7 +56,7 @@ int RunPlotCommand(int argc, char** argv) {
   }
   std::vector<std::string> args;
   args.push_back(program.string());
-  for (int i = 2; i < argc; ++i) args.emplace_back(argv[i]);
+  args.insert(args.end(), rest.begin(), rest.end());
   std::vector<char*> pointers;
   for (std::string& a : args) pointers.push_back(a.data());
   pointers.push_back(nullptr);

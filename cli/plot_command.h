@@ -4,9 +4,13 @@
 // arguments on.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace korven::cli {
 
-// Runs `korven plot` with the arguments after "plot"; returns the exit code.
-int RunPlotCommand(int argc, char** argv);
+// Runs `korven plot` with the arguments after "plot"; `argv0` is korven's
+// own name as started. Returns the exit code.
+int RunPlotCommand(const char* argv0, const std::vector<std::string>& args);
 
 }  // namespace korven::cli
