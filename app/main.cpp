@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include "korven/plot/widgets/plotform.h"
 #include "korven/units/numtext.h"
 #include "korven/window/mainform.h"
 
@@ -23,7 +24,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
   korven::window::TMainForm form;
+  // The graph commands open plot windows in the main window's area.
+  korven::TGraphPlot::SetWindowFactory(
+      korven::plot::TPlotForm::Factory([&form](QWidget* plot) { return form.AddChildWindow(plot); }));
   form.StartUp(arguments);
   form.show();
-  return application.exec();
+  const int status = application.exec();
+  korven::TGraphPlot::SetWindowFactory(nullptr);
+  return status;
 }

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -14,7 +16,9 @@
 
 #include "korven/plot/widgets/plotdialogs.h"
 #include "korven/plot/widgets/plotform.h"
+#include "korven/input/dataedit.h"
 #include "korven/plot/widgets/plotlegend.h"
+#include "korven/plot/widgets/saveattributesdialog.h"
 #include "korven/ui/recordingprompter.h"
 #include "suites.h"
 #include "support.h"
@@ -88,6 +92,7 @@ class PlotFormTest : public QObject {
     const QStringList expected = {"Show &Legend", "Show &Soil Layer", "Show &Wall Geometry", "Show &Markers",
                                   "&Font Size",   "&Line Width",      "&Graph Title",         "&Edit Legend",
                                   "&Active Curves", "Add &Measured Curve...", "-", "&Print...", "P&age Setup",
+                                  "&Save To Disk...",
                                   "-", "Curve #1", "Curve #2"};
     QCOMPARE(texts, expected);
     const auto itemTexts = [](QMenu* menu) {
@@ -449,6 +454,68 @@ class PlotFormTest : public QObject {
     QVERIFY(std::abs(static_cast<double>(form.FullRange().Ymax) - 0.014) < 1e-12);
     QCOMPARE(prompter.openRequests.size(), 2);
     QCOMPARE(prompter.openRequests[0].filters.first(), QString("Load test (*.csv)"));
+  }
+
+  void saveToDiskWritesThePictureChosen() {
+    ui::TRecordingPrompter prompter;
+    QTemporaryDir dir;
+    TGraphPlot plot;
+    Declare(plot, 3);
+    TPlotForm form(plot);
+    Shown(form);
+    struct Entry {
+      const char *height, *width, *ppi;
+    };
+    std::vector<Entry> entries;
+    const auto work = [&](TSaveAttributesDialog& attributes) {
+      QCOMPARE(attributes.windowTitle(), QString("Save Attributes"));
+      const Entry e = entries.front();
+      entries.erase(entries.begin());
+      attributes.HeightEdit()->setText(e.height);
+      attributes.WidthEdit()->setText(e.width);
+      attributes.PixelsPerInchEdit()->setText(e.ppi);
+      attributes.OkClick();
+    };
+    ScopedRunner runner([&](QDialog& dialog) {
+      auto& attributes = dynamic_cast<TSaveAttributesDialog&>(dialog);
+      work(attributes);
+      if (attributes.result() == 0 && !entries.empty()) work(attributes);  // corrected after a refusal
+      return attributes.result();
+    });
+
+    // A height under two inches is refused; corrected, the picture follows
+    // the chosen filter (SVG) since the name has no extension.
+    prompter.fileNames = {dir.filePath("graph")};
+    prompter.chosenFilter = 2;
+    entries = {{"1.5", "6", "72"}, {"3", "5", "100"}};
+    form.SaveToDiskClick();
+    QCOMPARE(prompter.informations, QStringList({"Entry must be greater than or equal to 2"}));
+    QVERIFY(QFileInfo::exists(dir.filePath("graph.svg")));
+    const ui::FileRequest& asked = prompter.saveRequests.first();
+    QCOMPARE(asked.filters, QStringList({"Bitmap (*.bmp)", "PNG image (*.png)", "SVG drawing (*.svg)",
+                                         "PDF document (*.pdf)"}));
+    QCOMPARE(asked.defaultSuffix, QString("bmp"));
+    QVERIFY(asked.confirmOverwrite);
+
+    // A bitmap at the Save Attributes size; the extension decides the format.
+    prompter.chosenFilter = 0;
+    prompter.fileNames = {dir.filePath("graph.bmp"), dir.filePath("graph.png")};
+    entries = {{"4", "6", "72"}, {"2", "3", "200"}};
+    form.SaveToDiskClick();
+    form.SaveToDiskClick();
+    QImageReader bmp(dir.filePath("graph.bmp"), "BMP");
+    QCOMPARE(bmp.size(), QSize(432, 288));
+    const QImage png(dir.filePath("graph.png"));
+    QCOMPARE(png.size(), QSize(600, 400));
+    QCOMPARE(qRound(png.dotsPerMeterX() * 0.0254), 200);
+
+    // A picture too large for memory is refused and nothing is written.
+    prompter.informations.clear();
+    prompter.fileNames = {dir.filePath("huge.png")};
+    entries = {{"10", "10", "2147483647"}};
+    form.SaveToDiskClick();
+    QCOMPARE(prompter.informations, QStringList({kNotEnoughMemory}));
+    QVERIFY(!QFileInfo::exists(dir.filePath("huge.png")));
   }
 };
 

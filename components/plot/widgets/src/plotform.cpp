@@ -24,6 +24,7 @@
 #include "korven/plot/widgets/modal.h"
 #include "korven/plot/widgets/plotdialogs.h"
 #include "korven/plot/widgets/plotlegend.h"
+#include "korven/plot/widgets/saveattributesdialog.h"
 #include "korven/ui/prompts.h"
 #include "korven/units/numtext.h"
 
@@ -318,6 +319,7 @@ void TPlotForm::BuildMenu() {
   plotMenu_->addSeparator();
   items_.Print = plotMenu_->addAction(QStringLiteral("&Print..."), this, &TPlotForm::PrintClick);
   items_.PageSetup = plotMenu_->addAction(QStringLiteral("P&age Setup"), this, &TPlotForm::PageSetupClick);
+  items_.SaveToDisk = plotMenu_->addAction(QStringLiteral("&Save To Disk..."), this, &TPlotForm::SaveToDiskClick);
   items_.CurveSeparator = plotMenu_->addSeparator();
   connect(plotMenu_, &QMenu::aboutToShow, this, &TPlotForm::PlotMenuAboutToShow);
 }
@@ -561,6 +563,42 @@ QPrinter& TPlotForm::Printer() {
   return *printer_;
 }
 
+void TPlotForm::SaveToDiskClick() {
+  ui::FileRequest request;
+  request.title = QStringLiteral("Save To Disk");
+  request.filters = {QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("PNG image (*.png)"),
+                     QStringLiteral("SVG drawing (*.svg)"), QStringLiteral("PDF document (*.pdf)")};
+  request.defaultSuffix = QStringLiteral("bmp");
+  request.mustExist = false;
+  request.confirmOverwrite = true;
+  QString fileName = ui::Prompter().SaveFileName(this, request);
+  if (fileName.isEmpty()) return;
+  // A known extension names the format; otherwise the chosen filter does,
+  // and its extension is added.
+  std::optional<TPictureFormat> format = PictureFormatOf(QFileInfo(fileName).suffix());
+  if (!format) {
+    static constexpr TPictureFormat kByFilter[] = {TPictureFormat::Bmp, TPictureFormat::Png, TPictureFormat::Svg,
+                                                   TPictureFormat::Pdf};
+    format = kByFilter[std::clamp(request.filterIndex, 0, 3)];
+    fileName += QLatin1Char('.') + PictureSuffix(*format);
+  }
+  TSaveAttributesDialog attributes(this, saveHeight_, saveWidth_, savePixelsPerInch_);
+  const int result = RunModal(attributes);
+  if (result == TSaveAttributesDialog::OutOfMemory) {
+    ui::Information(this, QString::fromLatin1(kNotEnoughMemory));
+    return;
+  }
+  if (result != QDialog::Accepted) return;
+  saveHeight_ = attributes.HeightInches();
+  saveWidth_ = attributes.WidthInches();
+  savePixelsPerInch_ = attributes.PixelsPerInch();
+  QString error;
+  if (!SavePicture(fileName, *format, attributes.Pixels(), attributes.PixelsPerInch(), &error)) {
+    if (error == QLatin1String(kNotEnoughMemory)) ui::Information(this, error);
+    else ui::Error(this, error);
+  }
+}
+
 // ---------------------------------------------------------------- output
 
 void TPlotForm::PrintTo(QPrinter& printer) {
@@ -677,6 +715,18 @@ void TPlotForm::ShowFullRange() {
 }
 
 // ---------------------------------------------------------------- factory
+
+PlotWindowFactory TPlotForm::Factory(AddChild addChild) {
+  return [addChild](TGraphPlot& plot) -> std::unique_ptr<TPlotWindow> {
+    auto* form = new TPlotForm(plot);
+    QMdiSubWindow* sub = addChild ? addChild(form) : nullptr;
+    if (!sub) {
+      delete form;
+      return nullptr;
+    }
+    return std::make_unique<TPlotWindowHandle>(form, sub, sub->mdiArea());
+  };
+}
 
 PlotWindowFactory TPlotForm::Factory(QMdiArea* area) {
   QPointer<QMdiArea> mdi(area);

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,10 +24,12 @@
 #include "korven/plot/widgets/pagesetupdialog.h"
 #include "korven/plot/widgets/plotexport.h"
 #include "korven/plot/widgets/plotpainter.h"
+#include "korven/ui/mdichild.h"
 
 class QAction;
 class QActionGroup;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QMenuBar;
 
@@ -53,7 +56,7 @@ struct TPlotMenuItems {
   QAction* CurveSeparator = nullptr;
 };
 
-class TPlotForm : public QWidget {
+class TPlotForm : public QWidget, public ui::TMdiChild {
   Q_OBJECT
 
  public:
@@ -92,6 +95,9 @@ class TPlotForm : public QWidget {
   void AddMeasuredCurveClick();
   void PrintClick();
   void PageSetupClick();
+  // Saves the picture as BMP, PNG, SVG or PDF, by the file name's extension
+  // or else the chosen filter, at the size of the Save Attributes dialog.
+  void SaveToDiskClick();
   // Shows or hides a result curve (a curve item, a double click in the
   // legend).
   void ToggleCurve(int curve);
@@ -117,9 +123,15 @@ class TPlotForm : public QWidget {
   // The scene of the window itself.
   TPlotScene ScreenScene() const;
 
+  // A plot window holds no project values: nothing to store.
+  bool StoreValues() override { return true; }
+
   // A factory for TGraphPlot::SetWindowFactory: each window opens
   // maximized as a child of `area`, or as a top-level window without one.
   static PlotWindowFactory Factory(QMdiArea* area);
+  // The same with the main window's way of adding a child to its area.
+  using AddChild = std::function<QMdiSubWindow*(QWidget* widget)>;
+  static PlotWindowFactory Factory(AddChild addChild);
 
  signals:
   // The form is about to go; the plot no longer has a window.
@@ -163,6 +175,10 @@ class TPlotForm : public QWidget {
   TPageSetupDialog pageSetup_;
   std::unique_ptr<QPrinter> printer_;
   bool released_ = false;
+  // The last Save Attributes entries of this window.
+  double saveHeight_ = 4;
+  double saveWidth_ = 6;
+  int savePixelsPerInch_ = 72;
 };
 
 }  // namespace korven::plot
