@@ -51,7 +51,7 @@ class PlotCommandTest : public QObject {
     const Result r = Korven({"plot", rock.file, "--out", out, "--width", "3", "--height", "2.5", "--dpi", "100"});
     QCOMPARE(r.code, 0);
     const QStringList names = {"skin",       "tip",      "total",           "design-skin", "design-tip",
-                               "design-total", "combined", "combined-design", "settlement"};
+                               "design-total", "combined", "combined-design", "settlement", "elevation"};
     for (const QString& name : names) {
       const QString picture = out + "/rock-socket-under-soil-english-" + name + ".png";
       QVERIFY2(r.out.contains("wrote " + picture), qPrintable(r.out));
@@ -67,7 +67,8 @@ class PlotCommandTest : public QObject {
     QCOMPARE(Korven({"run", soil.file}).code, 0);
     const Result svg = Korven({"plot", soil.file, "--format", "svg"});
     QCOMPARE(svg.code, 0);
-    QCOMPARE(svg.out.count("wrote "), 12);
+    QCOMPARE(svg.out.count("wrote "), 13);
+    QVERIFY(QFileInfo::exists(soil.dir.filePath("sand-clay-english-elevation.svg")));
     QVERIFY(QFileInfo::exists(soil.dir.filePath("sand-clay-english-settlement-combined.svg")));
     QVERIFY(!svg.out.contains("not written"));
   }

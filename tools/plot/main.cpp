@@ -4,8 +4,11 @@
 //
 //   korven-plot FILE.kvd [--out DIR] [--format png|svg|pdf|bmp]
 //               [--width IN --height IN --dpi N] [--measured FILE.csv]
+#include <QFont>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,11 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "korven/app/elevation.h"
 #include "korven/app/project.h"
 #include "korven/app/resultgraphs.h"
 #include "korven/plot/measuredcurve.h"
 #include "korven/plot/widgets/plotexport.h"
 #include "korven/units/numtext.h"
+#include "korven/window/elevationpaint.h"
 
 namespace fs = std::filesystem;
 using korven::plot::TPictureFormat;
@@ -33,8 +38,9 @@ constexpr const char* kUsage =
     "graph named FILE-<graph>.<format> in DIR (default: the folder of FILE.kvd):\n"
     "skin, tip, total, design-skin, design-tip, design-total, combined,\n"
     "combined-design, settlement, settlement-upper, settlement-lower,\n"
-    "settlement-combined. Run the analysis first (korven run FILE.kvd): the\n"
-    "graphs are read from FILE.kvp.\n"
+    "settlement-combined, and the elevation view of shaft and soil layers,\n"
+    "elevation. Run the analysis first (korven run FILE.kvd): the graphs are\n"
+    "read from FILE.kvp.\n"
     "\n"
     "  --out DIR           folder for the pictures (made when missing)\n"
     "  --format F          png (default), svg, pdf or bmp\n"
@@ -215,6 +221,35 @@ int main(int argc, char** argv) {
       continue;
     }
     std::cout << "wrote " << file.string() << "\n";
+  }
+  // The elevation view of the shaft in its profile, as the window draws it
+  // (labels in the window's font at the picture's resolution).
+  {
+    korven::app::TElevationGeometry geometry;
+    geometry.Build(project.Data(), project.LayerGrid());
+    const fs::path file = out / (stem + "-elevation." + suffix.toStdString());
+    korven::plot::TPictureRequest request;
+    request.Format = options.format;
+    request.Pixels = pixels;
+    request.FilePpi = options.dpi;
+    const double scale = options.dpi / 96.0;
+    QString error;
+    const bool written = korven::plot::WriteDrawing(
+        QString::fromStdString(file.string()), request, QStringLiteral("Elevation View"),
+        [&](QPainter& painter) {
+          QFont font = QGuiApplication::font();
+          font.setPixelSize(std::max(1, static_cast<int>(12 * scale + 0.5)));
+          painter.setFont(font);
+          painter.setRenderHint(QPainter::Antialiasing, true);
+          korven::window::PaintElevationView(painter, QRect(QPoint(0, 0), pixels), geometry, {}, scale);
+        },
+        &error);
+    if (written) {
+      std::cout << "wrote " << file.string() << "\n";
+    } else {
+      std::cerr << "korven plot: " << error.toStdString() << "\n";
+      status = 1;
+    }
   }
   if (!bounds)
     std::cout << "not written: settlement-upper, settlement-lower, settlement-combined: the shaft tip of every "

@@ -53,10 +53,15 @@ QString CannotWrite(const QString& fileName) {
 
 bool WritePicture(const QString& fileName, const TGraphPlot& plot, const TPlotScene& scene,
                   const TPictureRequest& request, QString* error) {
+  return WriteDrawing(fileName, request, QString::fromStdString(plot.Caption),
+                      [&](QPainter& painter) { PaintPlot(painter, plot, scene); }, error);
+}
+
+bool WriteDrawing(const QString& fileName, const TPictureRequest& request, const QString& title,
+                  const std::function<void(QPainter&)>& paint, QString* error) {
   const QSize size = request.Pixels;
   if (size.isEmpty() || static_cast<long long>(size.width()) * size.height() > kMaxPicturePixels)
     return Fail(error, QString::fromLatin1(kNotEnoughMemory));
-  const QString title = QString::fromStdString(plot.Caption);
   switch (request.Format) {
     case TPictureFormat::Bmp:
     case TPictureFormat::Png: {
@@ -67,7 +72,7 @@ bool WritePicture(const QString& fileName, const TGraphPlot& plot, const TPlotSc
       image.setDotsPerMeterY(dotsPerMetre);
       {
         QPainter painter(&image);
-        PaintPlot(painter, plot, scene);
+        paint(painter);
       }
       if (!image.save(fileName, request.Format == TPictureFormat::Bmp ? "BMP" : "PNG"))
         return Fail(error, CannotWrite(fileName));
@@ -80,10 +85,10 @@ bool WritePicture(const QString& fileName, const TGraphPlot& plot, const TPlotSc
       svg.setViewBox(QRect(QPoint(0, 0), size));
       svg.setResolution(request.FilePpi);
       svg.setTitle(title);
-      svg.setDescription(QStringLiteral("Korven result graph"));
+      svg.setDescription(QStringLiteral("Korven"));
       QPainter painter;
       if (!painter.begin(&svg)) return Fail(error, CannotWrite(fileName));
-      PaintPlot(painter, plot, scene);
+      paint(painter);
       painter.end();
       if (!QFile::exists(fileName)) return Fail(error, CannotWrite(fileName));
       return true;
@@ -105,7 +110,7 @@ bool WritePicture(const QString& fileName, const TGraphPlot& plot, const TPlotSc
       pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
       QPainter painter;
       if (!painter.begin(&pdf)) return Fail(error, CannotWrite(fileName));
-      PaintPlot(painter, plot, scene);
+      paint(painter);
       painter.end();
       return true;
     }

@@ -5,6 +5,9 @@
 
 #include <QSize>
 #include <QString>
+
+class QPainter;
+#include <functional>
 #include <optional>
 
 #include "korven/plot/graphplot.h"
@@ -37,6 +40,10 @@ struct TPictureRequest {
 // with a message when the picture cannot be made or written.
 bool WritePicture(const QString& fileName, const TGraphPlot& plot, const TPlotScene& scene,
                   const TPictureRequest& request, QString* error);
+// The same for any drawing: `paint` draws on a surface of request.Pixels;
+// `title` names the document (SVG and PDF).
+bool WriteDrawing(const QString& fileName, const TPictureRequest& request, const QString& title,
+                  const std::function<void(QPainter&)>& paint, QString* error);
 
 // Makes every result curve take part in the graph except those beyond the
 // twentieth, as a new plot window does.
