@@ -306,6 +306,10 @@ void PaintPlot(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scen
   painter.save();
   const TIntRect& client = scene.Layout.Client;
   painter.fillRect(ToQRect(client), Qt::white);
+  // In a vector drawing a one-pixel line on an integer coordinate would be
+  // shared by two pixels of a viewer showing it at its own size; half a
+  // pixel puts it on the pixel it names, as on the screen.
+  if (!IsRaster(painter)) painter.translate(0.5, 0.5);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   const int penWidth = CurvePenWidth(scene.DpiX, plot.WidthLine);
   if (client.Width() >= scene.DpiX && client.Height() >= scene.DpiY) {
