@@ -49,6 +49,13 @@ class TTextWriter {
   QFontMetrics metrics_;
 };
 
+// The grid, the tick marks and the frame are one pixel wide on the screen
+// and in pictures up to 150 pixels per inch; finer surfaces (a 600-dpi
+// printer, a PDF page) keep them about as thick on paper, a 150th of an
+// inch, instead of a hairline that vanishes, and the grid's dots keep
+// their spacing.
+int ThinLineWidth(int dpi) { return std::max(1, dpi / 150); }
+
 bool IsRaster(QPainter& painter) {
   return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
 }
@@ -99,8 +106,9 @@ void PaintTicks(TPaint& p) {
 
   TTextWriter text(p.painter, PlotFont(p.H));
   const int th = text.Height();
-  const QPen solid(Qt::black, 1, Qt::SolidLine, Qt::FlatCap);
-  const QPen dotted(Qt::black, 1, Qt::DotLine, Qt::FlatCap);
+  const int thin = ThinLineWidth(dpiY);
+  const QPen solid(Qt::black, thin, Qt::SolidLine, Qt::FlatCap);
+  const QPen dotted(Qt::black, thin, Qt::DotLine, Qt::FlatCap);
 
   if (xTicks.Any()) {
     for (int k = xTicks.First; k <= xTicks.Last; ++k) {
@@ -322,7 +330,7 @@ void PaintPlot(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scen
     if (scene.LegendBox) PaintLegendBox(p);
     PaintLayers(p);
     const TIntRect& r = scene.Layout.Plot;
-    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setPen(QPen(Qt::black, ThinLineWidth(scene.DpiY), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(r.Left, r.Top, r.Width(), r.Height()));
   }
