@@ -117,6 +117,8 @@ TActiveCurvesDialog::TActiveCurvesDialog(const QStringList& names, const QString
   auto* curveLabel = new QLabel(QStringLiteral("Curve"), this);
   activeLabel->setFont(fixed);
   curveLabel->setFont(fixed);
+  activeLabel->setFixedWidth(QFontMetrics(fixed).horizontalAdvance(QString::fromLatin1(kCurveActive) + "   "));
+  header->setSpacing(0);
   header->addWidget(activeLabel);
   header->addWidget(curveLabel, 1);
   layout->addLayout(header);
@@ -126,6 +128,8 @@ TActiveCurvesDialog::TActiveCurvesDialog(const QStringList& names, const QString
   for (int i = 0; i < names_.size(); ++i) list_->addItem(QString());
   for (int i = 0; i < names_.size(); ++i) Refresh(i);
   layout->addWidget(list_, 1);
+  // The column titles stand over the columns of the list's entries.
+  header->setContentsMargins(list_->frameWidth() + 3, 0, 0, 0);
 
   toggle_ = Button(QStringLiteral("Activate/Deactivate Selected"), this);
   all_ = Button(QStringLiteral("Activate All"), this);
