@@ -376,8 +376,6 @@ void TPlotForm::CheckCurves() {
   legendControl_->Fit();
 }
 
-void TPlotForm::SizeLegend() { legendControl_->Fit(); }
-
 void TPlotForm::LayOut(bool placeLegend) {
   TLayoutInput in;
   in.Client = {0, 0, canvas_->width(), canvas_->height()};
@@ -415,7 +413,9 @@ void TPlotForm::showEvent(QShowEvent* event) {
   if (!scaled_) {
     QTimer::singleShot(0, this, [this] {
       ui::Information(this, QString::fromLatin1(kCannotScale));
-      close();
+      // In the main window's area the sub-window closes with its plot.
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+      else close();
     });
   }
 }
@@ -428,7 +428,6 @@ void TPlotForm::closeEvent(QCloseEvent* event) {
 void TPlotForm::ReleasePlot() {
   if (released_) return;
   released_ = true;
-  emit Closing();
   auto* handle = dynamic_cast<TPlotWindowHandle*>(plot_.Window());
   if (handle && handle->Form() == this) {
     std::unique_ptr<TPlotWindow> owned = plot_.ReleaseWindow();

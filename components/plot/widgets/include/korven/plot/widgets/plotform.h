@@ -133,10 +133,6 @@ class TPlotForm : public QWidget, public ui::TMdiChild {
   using AddChild = std::function<QMdiSubWindow*(QWidget* widget)>;
   static PlotWindowFactory Factory(AddChild addChild);
 
- signals:
-  // The form is about to go; the plot no longer has a window.
-  void Closing();
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -148,7 +144,6 @@ class TPlotForm : public QWidget, public ui::TMdiChild {
 
   void BuildMenu();
   void BuildLegend();
-  void SizeLegend();
   void LayOut(bool placeLegend);
   void KeepLegendInside();
   void PlotMenuAboutToShow();
