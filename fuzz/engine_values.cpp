@@ -5,9 +5,12 @@
 // layout, so the analysis runs deep instead of stopping at the reader. The
 // checks are those of engine_analysis: no crash, no escaping exception, a
 // reason for every failure, and no figure that is not a finite number or
-// does not fit its field.
+// does not fit its field. A finding is kept as the data file it ran
+// (KORVEN_FUZZ_SHOW=1 prints it) in tests/data/fuzz/engine_analysis, which
+// does not depend on the examples staying as they are.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -32,10 +35,14 @@ namespace fs = std::filesystem;
 // The example projects, read once.
 const std::vector<std::string>& examples() {
   static const std::vector<std::string> texts = [] {
+    // In name order, so that an input picks the same example on every machine.
+    std::vector<fs::path> paths;
+    for (const auto& entry : fs::directory_iterator(KORVEN_EXAMPLES))
+      if (entry.path().extension() == ".kvd") paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end());
     std::vector<std::string> out;
-    for (const auto& entry : fs::directory_iterator(KORVEN_EXAMPLES)) {
-      if (entry.path().extension() != ".kvd") continue;
-      std::ifstream in(entry.path(), std::ios::binary);
+    for (const fs::path& path : paths) {
+      std::ifstream in(path, std::ios::binary);
       out.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     if (out.empty()) std::abort();  // the harness cannot work without them
