@@ -10,6 +10,7 @@
 #include "datafile.h"
 #include "header.h"
 #include "names.h"
+#include "results_collect.h"
 #include "korven/engine.h"
 
 namespace korven {
@@ -33,6 +34,16 @@ void writeErrorBlock(std::ostream& out, const std::string& heading, const std::s
   out << heading << "\n";
   if (!detail.empty()) out << detail << "\n";
   out << "THE ANALYSIS WAS NOT RUN.\n\n";
+}
+
+// A run that ends before the analysis: its reason as an error of the results.
+void failedRun(const RunOptions& options, const char* code, const std::string& text) {
+  if (!options.results) return;
+  RunMessage m;
+  m.severity = RunMessage::Severity::Error;
+  m.code = code;
+  m.text = text;
+  options.results->messages.push_back(std::move(m));
 }
 
 bool readWholeFile(const std::filesystem::path& path, std::string& text) {
@@ -64,6 +75,7 @@ int runAnalysisUnguarded(const RunFiles& files, const RunOptions& options) {
     const std::filesystem::path& bad = !report ? files.report : !plot ? files.plot : files.notes;
     console << " CANNOT OPEN THE OUTPUT FILE " << bad.string() << "\n";
     if (notes) writeErrorBlock(notes, "CANNOT OPEN THE OUTPUT FILE:", bad.string());
+    failedRun(options, "output-file", "cannot open the output file " + bad.string());
     return kStatusFileOpen;
   }
 
@@ -75,19 +87,23 @@ int runAnalysisUnguarded(const RunFiles& files, const RunOptions& options) {
     for (std::ostream* out : {static_cast<std::ostream*>(&notes), static_cast<std::ostream*>(&report)})
       writeErrorBlock(*out, "CANNOT READ THE INPUT DATA FILE:", files.input.string() + " (" + why + ")");
     console << " CANNOT READ THE INPUT DATA FILE " << files.input.string() << "\n";
+    failedRun(options, "data-file", "cannot read the data file " + files.input.string() + " (" + why + ")");
     return kStatusDataFile;
   }
 
   Analysis run(report, plot, notes, console);
   run.tzFolder = files.tzFolder;
+  run.results = options.results;
   try {
     run.input = readDataFile(text);
   } catch (const DataFileError& e) {
     for (std::ostream* out : {static_cast<std::ostream*>(&notes), static_cast<std::ostream*>(&report)})
       writeErrorBlock(*out, "THE INPUT DATA FILE IS NOT IN THE EXPECTED FORMAT:", e.what());
     console << " THE INPUT DATA FILE IS NOT IN THE EXPECTED FORMAT: " << e.what() << "\n";
+    failedRun(options, "data-file", e.what());
     return kStatusDataFile;
   }
+  if (options.results) collectInput(*options.results, run.input);
 
   runCapacityAnalysis(run);
   return run.status;
@@ -96,15 +112,19 @@ int runAnalysisUnguarded(const RunFiles& files, const RunOptions& options) {
 }  // namespace
 
 int runAnalysis(const RunFiles& files, const RunOptions& options) {
+  if (options.results) *options.results = RunResults{};
+  int status = kStatusInternal;
   try {
-    return runAnalysisUnguarded(files, options);
+    status = runAnalysisUnguarded(files, options);
   } catch (const std::exception& e) {
     if (options.console) *options.console << " INTERNAL ERROR: " << e.what() << "\n";
-    return kStatusInternal;
+    failedRun(options, "internal", std::string("internal error: ") + e.what());
   } catch (...) {
     if (options.console) *options.console << " INTERNAL ERROR\n";
-    return kStatusInternal;
+    failedRun(options, "internal", "internal error");
   }
+  if (options.results) options.results->status = status;
+  return status;
 }
 
 namespace {

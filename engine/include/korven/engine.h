@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "korven/results.h"
+
 namespace korven {
 
 // Run status values returned by runAnalysis and by the exported entry point.
@@ -48,11 +50,21 @@ struct RunOptions {
   std::ostream* console = nullptr;
   // Date and time printed in the report header; empty: the local time now.
   std::optional<std::tm> when;
+  // When set, receives the results of the run as data (korven/results.h).
+  RunResults* results = nullptr;
 };
 
 // Runs one analysis. Never throws; problems are written to the run notes
 // (when they can be opened) and reported through the returned status.
 int runAnalysis(const RunFiles& files, const RunOptions& options = {});
+
+// The normalized load-transfer curves of the t-z analysis, read at a
+// movement ratio: the side curves at movement / stem diameter, the base
+// curves at movement / tip diameter. The result is the mobilized share of the
+// ultimate side or base resistance; KCURVE 1 trend, 2 upper bound, 3 lower
+// bound (0 for any other value).
+enum class TransferCurve { CohesionlessSide, CohesiveSide, CohesionlessBase, CohesiveBase };
+double normalizedTransfer(TransferCurve curve, int KCURVE, double ratio);
 
 // Runs the analysis named by a names.dat file (the run-request file of the
 // desktop application), as the exported entry point does. `namesFile` is
