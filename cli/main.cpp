@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "korven/engine.h"
+#include "verify.h"
 
 namespace fs = std::filesystem;
 
@@ -17,6 +18,7 @@ namespace {
 
 void usage(std::ostream& out) {
   out << "Usage: korven run [-j N] [--summary] FILE.kvd [FILE.kvd ...]\n"
+         "       korven verify [FOLDER]\n"
          "       korven --help\n"
          "\n"
          "Runs the vertically loaded drilled shaft analysis on each data file and\n"
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
     usage(std::cout);
     return args.empty() ? 2 : 0;
   }
+  if (args[0] == "verify") return korven::cli::verifyCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
   if (args[0] != "run") {
     std::cerr << "korven: unknown command '" << args[0] << "'\n";
     usage(std::cerr);

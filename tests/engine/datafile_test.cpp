@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <filesystem>
 #include <fstream>
 #include <locale>
 #include <sstream>
@@ -159,3 +160,22 @@ TEST(DataFileReader, NumbersUseADotWhateverTheLocale) {
 }
 
 }  // namespace
+
+// The report prints 72 characters of the title: every bundled project's
+// title fits, so none is cut.
+TEST(ExampleProjects, TitlesFitTheReport) {
+  int seen = 0;
+  for (const char* folder : {KORVEN_EXAMPLES, KORVEN_VERIFICATION}) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().extension() != ".kvd") continue;
+      ++seen;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::string title;
+      std::getline(in, title);
+      if (!title.empty() && title.back() == '\r') title.pop_back();
+      EXPECT_LE(title.size(), 72u) << entry.path();
+      EXPECT_EQ(readDataFile(slurp(entry.path().string())).title, title) << entry.path();
+    }
+  }
+  EXPECT_GE(seen, 13);
+}
