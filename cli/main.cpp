@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "korven/engine.h"
+#include "results_output.h"
 #include "verify.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +28,8 @@ void usage(std::ostream& out) {
          "\n"
          "  -j N        analyse up to N files at the same time (default: the number of cores)\n"
          "  --summary   after each run, print the headline figures of its report\n"
+         "  --json      also write the results as data to FILE.json\n"
+         "  --csv       also write FILE-capacity.csv and FILE-settlement.csv\n"
          "\n"
          "Prints one line per file and exits with 1 when any run failed.\n";
 }
@@ -58,6 +61,26 @@ std::string summaryOf(const fs::path& report) {
   return out;
 }
 
+// NAME.json, NAME-capacity.csv and NAME-settlement.csv next to the data file,
+// as asked. Returns the reason when one could not be written.
+std::string writeResults(const fs::path& input, const korven::RunResults& results, const std::string& status, bool json,
+                         bool csv) {
+  std::string error;
+  const fs::path stem = fs::path(input).replace_extension();
+  if (json) {
+    const korven::cli::RunHeading heading{"korven 2012.7.17", input.string(), status};
+    if (!korven::cli::writeWholeFile(fs::path(input).replace_extension(".json"),
+                                     korven::cli::resultsJson(results, heading), error))
+      return error;
+  }
+  if (csv) {
+    if (!korven::cli::writeWholeFile(stem.string() + "-capacity.csv", korven::cli::capacityCsv(results), error) ||
+        !korven::cli::writeWholeFile(stem.string() + "-settlement.csv", korven::cli::settlementCsv(results), error))
+      return error;
+  }
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +98,7 @@ int main(int argc, char** argv) {
 
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   bool summary = false;
+  bool json = false, csv = false;
   std::vector<fs::path> inputs;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -91,6 +115,10 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--summary") {
       summary = true;
+    } else if (a == "--json") {
+      json = true;
+    } else if (a == "--csv") {
+      csv = true;
     } else if (a == "--help" || a == "-h") {
       usage(std::cout);
       return 0;
@@ -108,6 +136,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<int> status(inputs.size(), 0);
+  bool outputFailed = false;
   std::atomic<size_t> next{0};
   std::mutex printLock;
   auto worker = [&] {
@@ -119,8 +148,16 @@ int main(int argc, char** argv) {
       files.plot = fs::path(in).replace_extension(".kvp");
       files.notes = fs::path(in).replace_extension(".kvr");
       files.tzFolder = in.parent_path();
-      status[i] = korven::runAnalysis(files);
+      korven::RunResults results;
+      korven::RunOptions options;
+      options.results = &results;
+      status[i] = korven::runAnalysis(files, options);
+      std::string outputError = writeResults(in, results, statusText(status[i]), json, csv);
       std::lock_guard<std::mutex> lock(printLock);
+      if (!outputError.empty()) {
+        std::cerr << "korven: " << in.string() << ": " << outputError << "\n";
+        outputFailed = true;
+      }
       std::cout << (status[i] == 0 ? "OK     " : "FAILED ") << in.string() << ": " << statusText(status[i])
                 << "; report " << files.report.string() << "\n";
       if (summary) std::cout << summaryOf(files.report);
@@ -132,5 +169,5 @@ int main(int argc, char** argv) {
   for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
   for (auto& t : pool) t.join();
 
-  return std::any_of(status.begin(), status.end(), [](int s) { return s != 0; }) ? 1 : 0;
+  return outputFailed || std::any_of(status.begin(), status.end(), [](int s) { return s != 0; }) ? 1 : 0;
 }
