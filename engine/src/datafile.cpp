@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "text.h"
+
 namespace korven {
 
 DataFileError::DataFileError(int line, int item, const std::string& message)
@@ -91,6 +93,12 @@ class ListReader {
                           quoted(w.text) + "): " + name + " " + why);
 }
 
+// Why a word is not a number; a decimal comma ("2,5") gets a hint.
+std::string notANumber(const Word& w, const char* why) {
+  if (w.text.find(',') == std::string_view::npos) return why;
+  return std::string(why, std::string_view(why).size() - 1) + "; use \".\" as the decimal point, not \",\".";
+}
+
 float toReal(const Word& w, const std::string& name) {
   std::string text(w.text);
   if (!text.empty() && text[0] == '+') text.erase(0, 1);
@@ -102,7 +110,7 @@ float toReal(const Word& w, const std::string& name) {
   float value = 0;
   auto res = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   if (!plain || res.ec == std::errc::invalid_argument || res.ptr != text.data() + text.size())
-    badValue(w, name, "must be a number.");
+    badValue(w, name, notANumber(w, "must be a number."));
   if (res.ec == std::errc::result_out_of_range) {
     // Underflow to zero is harmless; overflow is not.
     double wide = 0;
@@ -119,7 +127,7 @@ int toInteger(const Word& w, const std::string& name) {
   long long value = 0;
   auto res = std::from_chars(text.data(), text.data() + text.size(), value);
   if (res.ec == std::errc::invalid_argument || res.ptr != text.data() + text.size() || text.empty())
-    badValue(w, name, "must be a whole number.");
+    badValue(w, name, notANumber(w, "must be a whole number."));
   if (res.ec == std::errc::result_out_of_range || value > std::numeric_limits<int>::max() ||
       value < std::numeric_limits<int>::min())
     badValue(w, name, "is too large.");
@@ -208,6 +216,7 @@ void readRow(ListReader& in, LayerInput& layer, LayerRow& row, const std::string
 int rowLength(int type) { return static_cast<int>(rowFields(type).size()); }
 
 ProjectInput readDataFile(std::string_view text) {
+  text = withoutByteOrderMark(text);
   if (text.empty()) throw DataFileError(1, 0, "The data file is empty.");
   if (text.find('\0') != std::string_view::npos)
     throw DataFileError(1, 0, "The data file is not a text file (it holds binary data).");
@@ -215,7 +224,7 @@ ProjectInput readDataFile(std::string_view text) {
   ListReader in(text);
   ProjectInput p;
   std::string_view title = in.takeLine();
-  p.title = std::string(title.substr(0, 72));
+  p.title = std::string(firstCharacters(title, kTitleCharacters));
 
   p.iunit = toInteger(in.read(1, "IUNIT (line 2)")[0], "IUNIT");
   p.si = p.iunit == 2;
