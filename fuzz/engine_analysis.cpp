@@ -1,38 +1,56 @@
-// A whole analysis on an arbitrary data file: never a crash, never a hang;
-// and the JSON document of its results always parses.
+// A whole analysis on an arbitrary data file, its outputs kept in memory.
+// Never a crash, a hang or an escaping exception; every failed run says why;
+// and no output holds a figure that is not a finite number or that does not
+// fit its field (the engine's last guard turns such a run into an internal
+// error, which is a finding: a check that should have named the input is
+// missing). The JSON document of the results always parses.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
+#include "analyse_text.h"
 #include "korven/engine.h"
 #include "results_output.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("korven-fuzz-run-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    return d;
+  // The folder of the t-z listing, removed when the process ends.
+  static const struct Folder {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / ("korven-fuzz-run-" + std::to_string(::getpid()));
+    Folder() { std::filesystem::create_directories(path); }
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } folder;
+  const std::filesystem::path& dir = folder.path;
+  static const korven::RunFiles files{dir / "f.kvd", dir / "f.kvo", dir / "f.kvp", dir / "f.kvr", dir};
+  static korven::RunResults results;
+  static const korven::RunOptions options = [] {
+    korven::RunOptions o;
+    o.results = &results;
+    std::tm when{};
+    when.tm_year = 126;
+    when.tm_mday = 1;
+    o.when = when;
+    return o;
   }();
-  {
-    std::ofstream out(dir / "f.kvd", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
-  korven::RunFiles files{dir / "f.kvd", dir / "f.kvo", dir / "f.kvp", dir / "f.kvr", dir};
-  korven::RunResults results;
-  korven::RunOptions options;
-  options.results = &results;
-  korven::runAnalysis(files, options);
+  const korven::RunTexts run =
+      korven::analyseText(std::string_view(reinterpret_cast<const char*>(data), size), files, options);
+  if (run.outcome.status == korven::kStatusInternal) std::abort();
+  if (run.outcome.status != korven::kStatusOk && run.outcome.reason.empty()) std::abort();
 
   // Whatever the data file held (a title with broken UTF-8, figures without
-  // a finite value), the document must be well-formed JSON of format 1.
+  // a finite value), the document of the results is well-formed JSON of
+  // format 1 with the run's status.
   const std::string text = korven::cli::resultsJson(results, {"korven", "f.kvd", "status"});
   const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || doc.value("format", 0) != korven::cli::kJsonFormat) std::abort();
+  if (doc["status"].value("code", -1) != run.outcome.status) std::abort();
   korven::cli::capacityCsv(results);
   korven::cli::settlementCsv(results);
   return 0;
