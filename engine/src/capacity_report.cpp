@@ -6,6 +6,7 @@
 
 #include "capacity.h"
 #include "format.h"
+#include "text.h"
 
 namespace korven {
 
@@ -169,9 +170,8 @@ void writeInputEcho(Analysis& run) {
   CapacityProject& p = run.project;
   const bool si = p.si;
 
-  std::string title = in.title.substr(0, 72);
-  title.resize(72, ' ');
-  std::string head = X(5) + title + "\n";
+  // The title as read (at most 72 characters), padded to its 72 columns.
+  std::string head = X(5) + padToCharacters(in.title, kTitleCharacters) + "\n";
   if (p.designLoadMode) {
     head += "\n\n" + X(5) + "TOTAL LOAD =" + F(in.p, 10, 1) + (si ? " KN" : " TONS") + "\n" + X(5) +
             "------------\n\n\n";
