@@ -189,14 +189,20 @@ class TElevationTest : public QObject {
     QCOMPARE(form.ElevationView(), view);
     QCOMPARE(form.MdiArea()->subWindowList().size(), 1);
 
-    // It follows the project: a new shaft shows at its next activation.
-    ShaftInOneLayer(form.Project());
-    form.MdiArea()->setActiveSubWindow(nullptr);
-    form.CompElevationClick();
-    QCOMPARE(view->Geometry().ShaftLength(), 40.0L);
+    // It follows the project: what a dialog stored shows once another
+    // child becomes active.
+    auto* dialog = new QWidget;
+    form.AddChildWindow(dialog);
+    ShaftInOneLayer(form.Project());  // stored as the dialog loses the focus
+    auto* other = new QWidget;
+    form.AddChildWindow(other);
+    QTRY_COMPARE(view->Geometry().ShaftLength(), 40.0L);
+    dialog->parentWidget()->close();
+    other->parentWidget()->close();
 
     view->parentWidget()->close();
     QTRY_VERIFY(!form.ElevationView());
+    QTRY_COMPARE(form.MdiArea()->subWindowList().size(), 0);
     form.CompElevationClick();
     QVERIFY(form.ElevationView());
   }
