@@ -397,8 +397,6 @@ QString TMainForm::TwinFileName(const char* extension) const {
 
 bool TMainForm::IsUntitled() const { return project_.Data().FileName == app::kUntitledFileName; }
 
-int TMainForm::SubWindowCount() const { return static_cast<int>(mdiArea_->subWindowList().size()); }
-
 void TMainForm::SetCaption() { setWindowTitle(FromPath(app::MainCaption(project_.Data().FileName))); }
 
 void TMainForm::SetPlotsAvailable(bool available) {

@@ -260,7 +260,6 @@ class TMainForm : public QMainWindow {
   QString DataFileName() const;
   QString TwinFileName(const char* extension) const;
   bool IsUntitled() const;
-  int SubWindowCount() const;
 
   app::TProjectModel project_;
   app::TResultGraphs graphs_;
