@@ -71,8 +71,21 @@ class TProjectModel {
   void SetModified(bool modified);
 
   // Chooses the design method (1 LRFD, 2 ASD): shows or hides the two
-  // resistance-factor columns and sets the layer grid's comment.
+  // resistance-factor columns and sets the layer grid's comment; an open
+  // layer-grid window follows at once.
   void SetDesignMethod(int ilrfd);
+  // The user's choice of design method: as SetDesignMethod, and a method
+  // that differs from the current one marks the project modified.
+  void ChooseDesignMethod(int ilrfd);
+
+  // Store a value the user entered in a dialog. A value that differs from
+  // the stored one marks the project modified, so that no entry is lost when
+  // the program closes, whichever control it came from. Reals compare by the
+  // text an edit shows (18 significant digits): a value that comes back from
+  // an edit unchanged keeps its full precision and marks nothing.
+  void StoreValue(int& field, int value);
+  void StoreValue(long double& field, long double value);
+  void StoreValue(std::string& field, const std::string& value);
 
   // Window hooks of the main window.
   std::function<void()> OnCloseChildWindows;
