@@ -10,6 +10,8 @@ namespace korven::app {
 TDataDialogs::TDataDialogs(TProjectModel& model, QMdiArea* area, QObject* parent)
     : QObject(parent), model_(model), area_(area) {}
 
+TDataDialogs::~TDataDialogs() { DiscardAll(); }
+
 TDataForm* TDataDialogs::Create(Kind kind) {
   switch (kind) {
     case Title: return new TTitleForm(model_);
@@ -18,12 +20,15 @@ TDataForm* TDataDialogs::Create(Kind kind) {
     case DesignLoad: return new TDesignLoadForm(model_);
     case WaterTable: return new TWaterTableForm(model_);
     case SafetyFactors: return new TSafetyFactorsForm(model_);
-    case ControlOptions:
+    case ControlOptions: {
+      // The dialog may outlive this object by a moment while it closes.
+      QPointer<TDataDialogs> self(this);
       return new TControlOptionsForm(
-          model_, [this] { return WordProcessor ? WordProcessor() : QString(); },
-          [this](const QString& path) {
-            if (SetWordProcessor) SetWordProcessor(path);
+          model_, [self] { return self && self->WordProcessor ? self->WordProcessor() : QString(); },
+          [self](const QString& path) {
+            if (self && self->SetWordProcessor) self->SetWordProcessor(path);
           });
+    }
   }
   return nullptr;
 }

@@ -263,7 +263,9 @@ TTableForm::TTableForm(TGridTable& table, QWidget* parent) : QWidget(parent), ta
   grid_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
   grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   grid_->horizontalHeader()->setHighlightSections(false);
-  grid_->verticalHeader()->setHighlightSections(false);
+  // The row number of the current cell stands out, also where a drop-down
+  // list covers the cell.
+  grid_->verticalHeader()->setHighlightSections(true);
   grid_->setCornerButtonEnabled(false);
   // The top-left header cell shows the table's TopLeft text.
   corner_ = grid_->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);

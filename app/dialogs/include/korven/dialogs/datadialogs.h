@@ -162,6 +162,8 @@ class TDataDialogs : public QObject {
 
   // Dialogs become children of `area` (top-level windows when it is null).
   TDataDialogs(TProjectModel& model, QMdiArea* area, QObject* parent = nullptr);
+  // Closes the open dialogs without storing.
+  ~TDataDialogs() override;
 
   // The text editor setting of the main window, for the options dialog.
   std::function<QString()> WordProcessor;
