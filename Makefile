@@ -6,7 +6,7 @@ EXAMPLE ?= examples/sand-clay-english.kvd
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages the build needs.
-PACKAGES = cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb
+PACKAGES = cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb locales
 
 .PHONY: all deps configure build run test test-sanitize bench clean
 

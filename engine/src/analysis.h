@@ -169,6 +169,9 @@ struct Analysis {
   // Run status: 0, or positive when a settlement solver failed or the
   // analysis could not be completed.
   int status = 0;
+  // Why a run failed: the first line of its error block (empty while the
+  // status is 0).
+  std::string failure;
 
   // ---- Capacity analysis state -------------------------------------------
   CapacityProject project;  // input in internal units, profile with working values
@@ -200,6 +203,15 @@ struct Analysis {
   std::vector<int> plotCurveCodes;      // NSET of each block
   bool needAnotherLayer = false;
 };
+
+// Force figures of the capacity analysis, tons: the force columns of the
+// report (F9.2 tons, F9.1 kN) end just below a million tons, far beyond any
+// drilled shaft. A step whose side or tip resistance passes this, or is not a
+// finite number, stops the run with a message naming its layer.
+inline constexpr float kLargestForceTons = 1.0e6f;
+
+// "LAYER 2 (CLAY)": a layer of the profile for messages.
+std::string layerName(const Analysis& run, int layer);
 
 // Capacity analysis of the whole run: echo, unit conversion, diameter loop,
 // depth stepping, capacity tables, design search, settlement and plot blocks.

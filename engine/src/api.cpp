@@ -1,6 +1,7 @@
 // The engine's C++ API: one call, one run, one run object.
 #include <cerrno>
-#include <cstring>
+#include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -8,11 +9,16 @@
 
 #include "analysis.h"
 #include "datafile.h"
+#include "format.h"
 #include "header.h"
 #include "names.h"
+#include "analyse_text.h"
+#include "run_files.h"
 #include "korven/engine.h"
 
 namespace korven {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -35,77 +41,190 @@ void writeErrorBlock(std::ostream& out, const std::string& heading, const std::s
   out << "THE ANALYSIS WAS NOT RUN.\n\n";
 }
 
-bool readWholeFile(const std::filesystem::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) return false;
-  text = buf.str();
-  return true;
+// The whole data file; the error number when it cannot be read.
+int readWholeFile(const fs::path& path, std::string& text) {
+  errno = 0;
+  std::FILE* file = std::fopen(path.string().c_str(), "rb");
+  if (!file) return errno ? errno : ENOENT;
+  char buf[65536];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, file)) > 0) text.append(buf, n);
+  const int error = std::ferror(file) ? (errno ? errno : EIO) : 0;
+  std::fclose(file);
+  return error;
 }
 
-int runAnalysisUnguarded(const RunFiles& files, const RunOptions& options) {
+// Warning and error blocks of the run notes: each has one line that names it
+// a warning or an error (its banner), and the note on a profile too short for
+// the tip zone has none but its first line.
+int countNoteBlocks(const std::string& notes) {
+  int n = 0;
+  std::istringstream in(notes);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("WARNING") != std::string::npos || line.find("ERROR") != std::string::npos ||
+        line.find("INCREASE THE SOIL DEPTH") != std::string::npos)
+      ++n;
+  }
+  return n;
+}
+
+fs::path listingPath(const RunFiles& files) {
+  return files.tzFolder.empty() ? fs::path("TZDATA.DAT") : files.tzFolder / "TZDATA.DAT";
+}
+
+// Why the paths of a run cannot be used together: an output that is
+// missing, the data file, a protected file, the t-z listing or another
+// output; empty when they can.
+std::string pathClash(const RunFiles& files, const RunOptions& options) {
+  const struct {
+    const fs::path& path;
+    const char* role;
+  } outputs[] = {{files.report, "output report"}, {files.plot, "plot data file"}, {files.notes, "run-notes file"}};
+  const fs::path listing = listingPath(files);
+  for (size_t i = 0; i < 3; ++i) {
+    const auto& o = outputs[i];
+    if (o.path.empty()) return std::string("no path is given for the ") + o.role;
+    if (samePath(o.path, files.input))
+      return std::string("the ") + o.role + " " + o.path.string() + " is the data file itself";
+    for (const fs::path& kept : options.protectedFiles)
+      if (samePath(o.path, kept))
+        return std::string("the ") + o.role + " " + o.path.string() + " would replace the run-request file " +
+               kept.string();
+    if (samePath(o.path, listing))
+      return std::string("the ") + o.role + " " + o.path.string() + " is the t-z listing of the run";
+    for (size_t k = 0; k < i; ++k)
+      if (samePath(o.path, outputs[k].path))
+        return std::string("the ") + o.role + " and the " + outputs[k].role + " are the same file " +
+               o.path.string();
+  }
+  if (samePath(files.input, listing))
+    return "the data file " + files.input.string() + " would be replaced by the t-z listing TZDATA.DAT";
+  return {};
+}
+
+}  // namespace
+
+RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOptions& options) {
   std::ostream nullStream(nullptr);
   std::ostream& console = options.console ? *options.console : nullStream;
-
-  // Open the four files in order: the data file, the report, the plot data
-  // file and the run notes. The outputs are replaced, never appended to.
-  std::string text;
-  std::error_code ec;
-  bool inputIsFolder = std::filesystem::is_directory(files.input, ec);
-  bool inputRead = !inputIsFolder && readWholeFile(files.input, text);
-  std::ofstream report(files.report, std::ios::out | std::ios::trunc);
-  std::ofstream plot(files.plot, std::ios::out | std::ios::trunc);
-  std::ofstream notes(files.notes, std::ios::out | std::ios::trunc);
+  RunTexts texts;
+  RunOutcome& outcome = texts.outcome;
+  std::ostringstream report, plot, notes;
   // Numbers in the run files never follow the user's locale.
-  for (std::ofstream* out : {&report, &plot, &notes}) out->imbue(std::locale::classic());
-  if (!report || !plot || !notes) {
-    const std::filesystem::path& bad = !report ? files.report : !plot ? files.plot : files.notes;
-    console << " CANNOT OPEN THE OUTPUT FILE " << bad.string() << "\n";
-    if (notes) writeErrorBlock(notes, "CANNOT OPEN THE OUTPUT FILE:", bad.string());
-    return kStatusFileOpen;
-  }
-
+  for (std::ostringstream* out : {&report, &plot, &notes}) out->imbue(std::locale::classic());
+  fmt::fieldFaults() = fmt::FieldFaults{};
+  const std::tm when = options.when ? *options.when : localNow();
   writeReportHeader(report, options.version, files.input.string(), files.report.string(), files.plot.string(),
-                    files.notes.string(), options.when ? *options.when : localNow());
-
-  if (!inputRead) {
-    std::string why = inputIsFolder ? "it is a folder, not a file" : std::strerror(errno);
-    for (std::ostream* out : {static_cast<std::ostream*>(&notes), static_cast<std::ostream*>(&report)})
-      writeErrorBlock(*out, "CANNOT READ THE INPUT DATA FILE:", files.input.string() + " (" + why + ")");
-    console << " CANNOT READ THE INPUT DATA FILE " << files.input.string() << "\n";
-    return kStatusDataFile;
-  }
+                    files.notes.string(), when);
 
   Analysis run(report, plot, notes, console);
   run.tzFolder = files.tzFolder;
+  bool readable = true;
   try {
     run.input = readDataFile(text);
   } catch (const DataFileError& e) {
     for (std::ostream* out : {static_cast<std::ostream*>(&notes), static_cast<std::ostream*>(&report)})
       writeErrorBlock(*out, "THE INPUT DATA FILE IS NOT IN THE EXPECTED FORMAT:", e.what());
     console << " THE INPUT DATA FILE IS NOT IN THE EXPECTED FORMAT: " << e.what() << "\n";
-    return kStatusDataFile;
+    outcome.status = kStatusDataFile;
+    outcome.reason = e.what();
+    readable = false;
+  }
+  if (readable) {
+    runCapacityAnalysis(run);
+    outcome.status = run.status;
+    outcome.reason = run.failure;
   }
 
-  runCapacityAnalysis(run);
-  return run.status;
+  texts.report = report.str();
+  texts.plot = plot.str();
+  texts.notes = notes.str();
+  // A figure that came out as asterisks or NaN must never reach a run file.
+  // The checks of the analysis stop such runs with a message naming the
+  // input; this is the last guard, should one be missed.
+  if (const fmt::FieldFaults faults = fmt::fieldFaults(); faults.count > 0) {
+    const std::string reason =
+        std::isfinite(faults.firstValue)
+            ? "A FIGURE OF THE ANALYSIS (" + fmt::FE(faults.firstValue, 11, 4) + ") DOES NOT FIT ITS FIELD OF THE REPORT."
+            : std::string("A FIGURE OF THE ANALYSIS IS NOT A FINITE NUMBER.");
+    std::ostringstream header;
+    header.imbue(std::locale::classic());
+    writeReportHeader(header, options.version, files.input.string(), files.report.string(), files.plot.string(),
+                      files.notes.string(), when);
+    std::ostringstream block;
+    writeErrorBlock(block, reason, "THE INPUT VALUES LIE OUTSIDE WHAT THE ANALYSIS CAN HANDLE.");
+    texts.report = header.str() + block.str();
+    texts.notes = block.str();
+    texts.plot.clear();
+    console << block.str();
+    outcome.status = kStatusInternal;
+    outcome.reason = reason;
+  }
+  fmt::fieldFaults() = fmt::FieldFaults{};
+
+  outcome.warnings = countNoteBlocks(texts.notes);
+  return texts;
+}
+
+namespace {
+
+RunOutcome analyseUnguarded(const RunFiles& files, const RunOptions& options) {
+  std::ostream nullStream(nullptr);
+  std::ostream& console = options.console ? *options.console : nullStream;
+  RunOutcome outcome;
+  // A run that touches no file: the reason goes to the caller and the
+  // console only.
+  auto failEarly = [&](int status, const std::string& reason) {
+    outcome.status = status;
+    outcome.reason = reason;
+    console << " THE ANALYSIS WAS NOT RUN: " << reason << "\n";
+    return outcome;
+  };
+
+  // Nothing is opened for writing before the paths are known to be safe:
+  // no output may replace the data file, names.dat or another output.
+  if (std::string clash = pathClash(files, options); !clash.empty()) return failEarly(kStatusFileOpen, clash);
+
+  // A data file that is missing or a folder leaves every file as it was.
+  std::error_code ec;
+  if (fs::is_directory(files.input, ec)) return failEarly(kStatusDataFile, files.input.string() + ": is a directory");
+  std::string text;
+  if (int error = readWholeFile(files.input, text))
+    return failEarly(kStatusDataFile, files.input.string() + ": " + systemMessage(error));
+
+  for (const fs::path& out : {files.report, files.plot, files.notes})
+    if (std::string why = cannotReplace(out); !why.empty()) return failEarly(kStatusFileOpen, why);
+
+  // The analysis writes into memory; the files are replaced at the end.
+  RunTexts texts = analyseText(text, files, options);
+  outcome = texts.outcome;
+
+  if (std::string why = replaceOutputs({{files.report, texts.report}, {files.plot, texts.plot}, {files.notes, texts.notes}});
+      !why.empty()) {
+    outcome.status = kStatusFileOpen;
+    outcome.reason = why;
+    console << " THE RESULTS WERE NOT WRITTEN: " << why << "\n";
+    return outcome;
+  }
+  outcome.outputsWritten = true;
+  return outcome;
 }
 
 }  // namespace
 
-int runAnalysis(const RunFiles& files, const RunOptions& options) {
+RunOutcome analyse(const RunFiles& files, const RunOptions& options) {
   try {
-    return runAnalysisUnguarded(files, options);
+    return analyseUnguarded(files, options);
   } catch (const std::exception& e) {
     if (options.console) *options.console << " INTERNAL ERROR: " << e.what() << "\n";
-    return kStatusInternal;
+    return RunOutcome{kStatusInternal, std::string("internal error: ") + e.what(), 0, false};
   } catch (...) {
     if (options.console) *options.console << " INTERNAL ERROR\n";
-    return kStatusInternal;
+    return RunOutcome{kStatusInternal, "internal error", 0, false};
   }
 }
+
+int runAnalysis(const RunFiles& files, const RunOptions& options) { return analyse(files, options).status; }
 
 namespace {
 
@@ -145,18 +264,36 @@ RunRequest readRunRequest(std::istream& in) {
   return request;
 }
 
-int runFromNamesFile(const std::filesystem::path& namesFile, std::istream& consoleIn, std::ostream* console) {
+int runFromNamesFile(const fs::path& namesFile, std::istream& consoleIn, std::ostream* console) {
   try {
     std::ostream nullStream(nullptr);
     std::ostream& out = console ? *console : nullStream;
     writeConsoleBanner(out);
 
-    std::ifstream names(namesFile);
-    RunRequest request;
-    if (names) request = readRunRequest(names);
+    std::string text;
+    if (readWholeFile(namesFile, text) != 0 || fs::is_directory(namesFile)) {
+      out << " CANNOT READ THE RUN-REQUEST FILE " << namesFile.string() << "\n";
+      return kStatusNamesFile;
+    }
+    if (hasCarriageReturnLineEnds(text)) {
+      out << " THE LINES OF THE RUN-REQUEST FILE " << namesFile.string()
+          << " END WITH A CARRIAGE RETURN ALONE (CR LINE ENDS); CR LF OR LF LINE ENDS ARE NEEDED.\n";
+      return kStatusNamesFile;
+    }
+    std::istringstream names(text);
+    RunRequest request = readRunRequest(names);
     if (!request.headerRead) {
       out << " CANNOT READ THE RUN-REQUEST FILE " << namesFile.string() << "\n";
       return kStatusNamesFile;
+    }
+    static const char* const kRoles[] = {"THE INPUT DATA FILE", "THE OUTPUT REPORT", "THE PLOT DATA FILE",
+                                         "THE RUN-NOTES FILE"};
+    for (int i = 0; i < request.pathsRead; ++i) {
+      if (request.paths[i].empty()) {
+        out << " LINE " << i + 3 << " OF THE RUN-REQUEST FILE " << namesFile.string() << " (" << kRoles[i]
+            << ") IS EMPTY; THE ANALYSIS WAS NOT RUN.\n";
+        return kStatusNamesFile;
+      }
     }
     if (request.pathsRead < 4) {
       // Console fallback: ask for the input, report and plot file names.
@@ -166,21 +303,22 @@ int runFromNamesFile(const std::filesystem::path& namesFile, std::istream& conso
         out << kPrompts[i] << "\n" << " ENTER >" << "\n";
         out.flush();
         std::string line;
-        if (!getLine(consoleIn, line)) {
+        if (!getLine(consoleIn, line) || pathLine(line).empty()) {
           out << " NO FILE NAME WAS GIVEN; THE ANALYSIS WAS NOT RUN.\n";
           return kStatusNamesFile;
         }
         request.paths[i] = pathLine(line);
       }
       // Without a run-notes name the notes go next to the data file.
-      if (request.paths[3].empty()) request.paths[3] = std::filesystem::path(request.paths[0]).replace_extension(".kvr").string();
+      if (request.paths[3].empty()) request.paths[3] = fs::path(request.paths[0]).replace_extension(".kvr").string();
     }
 
     RunFiles files{request.paths[0], request.paths[1], request.paths[2], request.paths[3], {}};
     RunOptions options;
     options.version = request.version;
     options.console = console;
-    return runAnalysis(files, options);
+    options.protectedFiles.push_back(namesFile);
+    return analyse(files, options).status;
   } catch (...) {
     return kStatusInternal;
   }

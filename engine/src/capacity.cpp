@@ -2,23 +2,37 @@
 // converts it to internal units, and runs the diameter loop; each pass steps
 // down the profile, forms the capacity rows, finds the design shaft, runs the
 // load-settlement analysis of that shaft and keeps the pass's plot block.
+#include <cmath>
 #include <string>
 
 #include "capacity.h"
 #include "format.h"
+#include "input_limits.h"
 #include "korven/engine.h"
 
 namespace korven {
 
 namespace {
 
-void reject(Analysis& run, const std::string& reason) {
-  const std::string block = "\n\n*********************ERROR**********************\n" + reason +
-                            "\nTHE ANALYSIS WAS NOT RUN.\n\n";
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// An error block in the run notes, the report and the console; the run ends
+// with kStatusInputRejected.
+void writeErrorBlock(Analysis& run, const std::string& reason, const char* closing) {
+  const std::string block =
+      "\n\n*********************ERROR**********************\n" + reason + "\n" + closing + "\n\n";
   run.notes << block;
   run.report << block;
   run.console << block;
   run.status = kStatusInputRejected;
+  run.failure = firstLine(reason);
+}
+
+// A warning block in the run notes and the report.
+void writeWarningBlock(Analysis& run, const std::string& text) {
+  const std::string block = "\n\n*********************WARNING**********************\n" + text + "\n\n\n";
+  run.notes << block;
+  run.report << block;
 }
 
 // End of the run: the most efficient shaft, the note on clay shale, and the
@@ -37,14 +51,32 @@ void finishRun(Analysis& run) {
   writePlotFile(run);
 }
 
-}  // namespace
+// The load-settlement curves the plot block of the pass will carry must be
+// finite numbers.
+void checkSettlementCurves(const Analysis& run) {
+  const int curves = run.NSET > 1 ? 3 : 1;
+  for (int c = 0; c < curves; ++c) {
+    for (const SettlementPoint& pt : run.LSCURVE.curve[static_cast<size_t>(c)]) {
+      if (std::isfinite(pt.topLoad) && std::isfinite(pt.topMovement) && std::isfinite(pt.tipLoad) &&
+          std::isfinite(pt.tipMovement))
+        continue;
+      const float length = run.project.si ? kFeetPerMetre : 1.0f;
+      throw AnalysisStopped("THE LOAD-SETTLEMENT CURVE OF THE SHAFT OF" + fmt::F(run.geom.D / length, 8, 3) +
+                            (run.project.si ? " M" : " FT") + " DIAMETER (TIP IN " +
+                            layerName(run, run.designTipLayer) + ") IS NOT A FINITE NUMBER.\n" +
+                            "CHECK THE VALUES OF " + layerName(run, run.designTipLayer) +
+                            ", THE SHAFT DIAMETERS AND THE MODULUS Ec.");
+    }
+  }
+}
 
-void runCapacityAnalysis(Analysis& run) {
+void runPasses(Analysis& run) {
   const std::string reason = rejectionReason(run.input);
   if (!reason.empty()) {
-    reject(run, reason);
+    writeErrorBlock(run, reason, "THE ANALYSIS WAS NOT RUN.");
     return;
   }
+  for (const std::string& warning : inputWarnings(run.input)) writeWarningBlock(run, warning);
   run.project = buildProject(run.input);
   writeInputEcho(run);
 
@@ -61,10 +93,34 @@ void runCapacityAnalysis(Analysis& run) {
       writePlotFile(run);
       return;
     }
+    if (run.settlementCurve) checkSettlementCurves(run);
     updateBestShaft(run);
     storePlotBlock(run);
   }
   finishRun(run);
+}
+
+}  // namespace
+
+std::string layerName(const Analysis& run, int layer) {
+  static const char* const kNames[] = {"",           "SAND",      "CLAY",        "CLAY SHALE",    "STRONG ROCK",
+                                       "DECOMPOSED ROCK", "WEAK ROCK", "STRONG ROCK", "GRAVELLY SAND", "GRAVEL"};
+  const auto& layers = run.project.layers;
+  const int type = layer >= 1 && static_cast<size_t>(layer) < layers.size() ? layers[static_cast<size_t>(layer)].type : 0;
+  std::string name = "LAYER " + std::to_string(layer);
+  if (type >= 1 && type <= 9) name += std::string(" (") + kNames[type] + ")";
+  return name;
+}
+
+void runCapacityAnalysis(Analysis& run) {
+  try {
+    runPasses(run);
+  } catch (const AnalysisStopped& e) {
+    // A figure the analysis cannot carry on with: the passes finished so far
+    // keep their plot blocks.
+    writeErrorBlock(run, e.what(), "THE ANALYSIS WAS STOPPED.");
+    writePlotFile(run);
+  }
 }
 
 }  // namespace korven

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis.h"
+#include "stop.h"
 #include "igm.h"
 #include "socket.h"
 #include "tz.h"
@@ -34,8 +35,8 @@ inline constexpr int kMaxDiameters = 101;
 // Smallest output depth increment of the shaft-length table.
 inline constexpr float kMinDepthIncrement = 0.01f;
 
-// Nearest integer, halves away from zero.
-int nearestInt(float x);
+// A bell exists when the integer part of RATIO is not 0.
+inline bool hasBell(float ratio) { return ratio >= 1.0f || ratio <= -1.0f; }
 // A depth rounded to a whole foot, a fraction of 0.5 or more rounding up.
 float roundedFoot(float x);
 

@@ -7,11 +7,10 @@
 
 #include "capacity.h"
 #include "format.h"
+#include "input_limits.h"
 #include "soil_rules.h"
 
 namespace korven {
-
-int nearestInt(float x) { return static_cast<int>(std::lround(x)); }
 
 float roundedFoot(float x) { return std::floor(x + 0.5f); }
 
@@ -22,7 +21,7 @@ bool isSoilType(int type) {
 }
 
 std::string number(float v) {
-  std::string s = fmt::F(v, 14, 3);
+  std::string s = fmt::FE(v, 14, 3);
   size_t i = s.find_first_not_of(' ');
   return i == std::string::npos ? s : s.substr(i);
 }
@@ -32,10 +31,10 @@ std::string number(float v) {
 std::string rejectionReason(const ProjectInput& in) {
   if (in.nl < 1 || in.nl > kMaxLayers || static_cast<int>(in.layers.size()) != in.nl)
     return "THE PROFILE MUST HAVE 1 TO " + std::to_string(kMaxLayers) + " LAYERS.";
+  if (std::string reason = inputLimitReason(in); !reason.empty()) return reason;
   if (!(in.dstart > 0.0f)) return "THE SHAFT DIAMETER (DSTART) MUST BE GREATER THAN ZERO.";
-  if (in.ratio < 0.0f) return "THE BASE-TO-SHAFT DIAMETER RATIO (RATIO) MUST NOT BE NEGATIVE.";
   const float ratio = in.ratio == 1.0f ? 0.0f : in.ratio;
-  const bool belled = static_cast<int>(ratio) != 0;
+  const bool belled = hasBell(ratio);
   if (belled && !(in.belangl > 0.0f && in.belangl < 90.0f))
     return "A BELLED SHAFT (RATIO ABOVE 1) NEEDS A BELL ANGLE (BELANGL) ABOVE 0 AND BELOW 90 DEGREES.";
   if (in.topleng < 0.0f) return "THE IGNORED TOP PORTION (TOPLENG) MUST NOT BE NEGATIVE.";
@@ -65,7 +64,7 @@ std::string rejectionReason(const ProjectInput& in) {
   for (const ProfileLayer& layer : p.layers) deepestBottom = std::max(deepestBottom, layer.bottomRead);
   const float bsr = roundedFoot(p.BS);
   for (float d : trialDiameters(p)) {
-    const float bb = static_cast<int>(p.RATIO) != 0 ? p.RATIO * d : d;
+    const float bb = hasBell(p.RATIO) ? p.RATIO * d : d;
     if (!(2.0f * bb < kRowCapacity)) return tooDeep;
     const PassGeometry g = shaftGeometry(p, d);
     // The deepest step lies at most one foot below the rounded bottom of the
@@ -235,7 +234,7 @@ PassGeometry shaftGeometry(const CapacityProject& project, float D) {
   PassGeometry g;
   g.D = D;
   g.Astem = kPiGeometry * D * D / 4.0f;
-  g.belled = static_cast<int>(project.RATIO) != 0;
+  g.belled = hasBell(project.RATIO);
   g.Bb = g.belled ? project.RATIO * D : D;
   g.Abase = kPiGeometry * g.Bb * g.Bb / 4.0f;
   g.t = D <= 3.52f ? 0.25f : 0.5f;
@@ -246,9 +245,9 @@ PassGeometry shaftGeometry(const CapacityProject& project, float D) {
               kCubicFeetPerCubicYard;
   }
   g.perimeter = kPiGeometry * D;
-  g.n2D = static_cast<int>(2.0f * g.Bb);
+  g.n2D = truncatedInt(2.0f * g.Bb, "THE NUMBER OF STEPS OF THE TIP ZONE (TWICE THE BASE DIAMETER)");
   g.steelArea = (kPiGeometry * D * D * 0.01f / 4.0f) * 144.0f;
-  g.BSr = nearestInt(project.BS);
+  g.BSr = nearestInt(project.BS, "THE IGNORED BOTTOM PORTION BS");
   return g;
 }
 

@@ -227,20 +227,28 @@ void writePassHeading(Analysis& run) {
   const bool si = p.si;
   const float length = si ? kFeetPerMetre : 1.0f;
   const std::string unitL = si ? "M" : "FT.";
-  auto line = [](const char* label, const std::string& value, const std::string& unit) {
-    return X(6) + label + value + X(2) + unit + "\n";
+  // A figure of the shaft block that its field cannot show stops the run
+  // (a bell far larger than any built).
+  auto line = [](const char* label, float value, const std::string& unit) {
+    if (!fmt::fitsF(value, 9, 3)) {
+      std::string name(label);
+      name = name.substr(0, name.find_last_not_of(" =") + 1);
+      throw AnalysisStopped("THE " + name + " OF THE SHAFT (" + fmt::FE(value, 11, 4) + " " + unit +
+                            ") IS TOO LARGE FOR THE REPORT.\nCHECK DSTART, DIALIM, RATIO, BELANGL AND BS.");
+    }
+    return X(6) + label + F(value, 9, 3) + X(2) + unit + "\n";
   };
   std::string s = "\n\n" + X(5) + "DRILLED SHAFT INFORMATION\n" + X(5) + "-------------------------\n\n";
-  s += line("DIAMETER OF STEM          =", F(g.D / length, 9, 3), unitL);
-  s += line("DIAMETER OF BASE          =", F(g.Bb / length, 9, 3), unitL);
-  s += line("END OF STEM TO BASE       =", F(g.Hbell / length, 9, 3), unitL);
-  s += line("ANGLE OF BELL             =", F(p.BELANGL, 9, 3), "DEG.");
-  s += line("IGNORED TOP PORTION       =", F(p.TOPLENG / length, 9, 3), unitL);
-  s += line("IGNORED BOTTOM PORTION    =", F(static_cast<float>(g.BSr) / length, 9, 3), unitL);
-  s += line("AREA OF ONE PERCENT STEEL =", F(si ? g.steelArea * kSquareMetresPerSquareInch : g.steelArea, 9, 3),
+  s += line("DIAMETER OF STEM          =", g.D / length, unitL);
+  s += line("DIAMETER OF BASE          =", g.Bb / length, unitL);
+  s += line("END OF STEM TO BASE       =", g.Hbell / length, unitL);
+  s += line("ANGLE OF BELL             =", p.BELANGL, "DEG.");
+  s += line("IGNORED TOP PORTION       =", p.TOPLENG / length, unitL);
+  s += line("IGNORED BOTTOM PORTION    =", static_cast<float>(g.BSr) / length, unitL);
+  s += line("AREA OF ONE PERCENT STEEL =", si ? g.steelArea * kSquareMetresPerSquareInch : g.steelArea,
             si ? "SQ. M" : "SQ.IN.");
   s += X(6) + "ELASTIC MODULUS, Ec       =" + E(p.EcEntered, 10, 3) + X(1) + (si ? "KN/SQ M" : "LB/SQ IN") + "\n";
-  s += line("VOLUME OF UNDERREAM       =", F(si ? g.Vbell / kCubicYardsPerCubicMetre : g.Vbell, 9, 3),
+  s += line("VOLUME OF UNDERREAM       =", si ? g.Vbell / kCubicYardsPerCubicMetre : g.Vbell,
             si ? "CU. M" : "CU.YDS.");
   s += "\n\n";
 
@@ -303,24 +311,28 @@ std::string formatRow(const CapacityRow& r, bool si, bool lrfd) {
          F(c6, 9, d) + X(1) + F(last, 9, 2) + "\n";
 }
 
+// The figures of the most efficient shaft are shown whole: a field too
+// narrow for one (a long shaft of large diameter has more than 9999.99 cubic
+// yards) widens rather than print asterisks.
 void writeBestShaft(Analysis& run) {
+  using fmt::Fgrow;
   const BestShaft& b = run.best;
   if (!b.found) return;
   std::string s = "\n\n\n THE MOST EFFICIENT SHAFT FOR THIS SOIL PROFILE APPEARS TO BE THE FOLLOWING ONE:\n";
   if (!run.project.si) {
-    s += X(1) + " DIAMETER OF STEM       =" + F(b.D, 5, 2) + X(1) + "FT.\n\n";
-    s += X(1) + " DIAMETER OF BASE       =" + F(b.Bb, 5, 2) + X(1) + "FT.\n\n";
-    s += X(1) + " ESTIMATED SHAFT LENGTH =" + F(b.length, 5, 0) + X(1) + "FT.\n\n";
-    s += X(1) + " VOLUME OF CONCRETE     =" + F(b.V, 7, 2) + X(1) + "CU.YDS.\n\n";
-    s += X(1) + " ULTIMATE LOAD CAPACITY =" + F(b.QU, 10, 2) + X(1) + "TONS\n\n";
-    s += X(1) + " QU/VOLUME OF CONCRETE  =" + F(b.QUV, 7, 2) + X(1) + "TONS/CU.YD.\n\n";
+    s += X(1) + " DIAMETER OF STEM       =" + Fgrow(b.D, 5, 2) + X(1) + "FT.\n\n";
+    s += X(1) + " DIAMETER OF BASE       =" + Fgrow(b.Bb, 5, 2) + X(1) + "FT.\n\n";
+    s += X(1) + " ESTIMATED SHAFT LENGTH =" + Fgrow(b.length, 5, 0) + X(1) + "FT.\n\n";
+    s += X(1) + " VOLUME OF CONCRETE     =" + Fgrow(b.V, 7, 2) + X(1) + "CU.YDS.\n\n";
+    s += X(1) + " ULTIMATE LOAD CAPACITY =" + Fgrow(b.QU, 10, 2) + X(1) + "TONS\n\n";
+    s += X(1) + " QU/VOLUME OF CONCRETE  =" + Fgrow(b.QUV, 7, 2) + X(1) + "TONS/CU.YD.\n\n";
   } else {
-    s += " DIAMETER OF STEM       = " + F(b.D / kFeetPerMetre, 5, 1) + " M\n\n";
-    s += " DIAMETER OF BASE       = " + F(b.Bb / kFeetPerMetre, 5, 1) + " M\n\n";
-    s += " ESTIMATED SHAFT LENGTH = " + F(b.length / kFeetPerMetre, 5, 0) + " M\n\n";
-    s += " VOLUME OF CONCRETE     = " + F(b.V / kCubicYardsPerCubicMetre, 7, 2) + " CU.M\n\n";
-    s += " ULTIMATE LOAD CAPACITY = " + F(b.QU / kTonsPerKilonewton, 10, 2) + " KN  \n\n";
-    s += " QU/VOLUME OF CONCRETE  = " + F(b.QUV / kTonsPerCubicYardPerKnPerCubicMetre, 7, 2) + " KN /CU.M\n\n";
+    s += " DIAMETER OF STEM       = " + Fgrow(b.D / kFeetPerMetre, 5, 1) + " M\n\n";
+    s += " DIAMETER OF BASE       = " + Fgrow(b.Bb / kFeetPerMetre, 5, 1) + " M\n\n";
+    s += " ESTIMATED SHAFT LENGTH = " + Fgrow(b.length / kFeetPerMetre, 5, 0) + " M\n\n";
+    s += " VOLUME OF CONCRETE     = " + Fgrow(b.V / kCubicYardsPerCubicMetre, 7, 2) + " CU.M\n\n";
+    s += " ULTIMATE LOAD CAPACITY = " + Fgrow(b.QU / kTonsPerKilonewton, 10, 2) + " KN  \n\n";
+    s += " QU/VOLUME OF CONCRETE  = " + Fgrow(b.QUV / kTonsPerCubicYardPerKnPerCubicMetre, 7, 2) + " KN /CU.M\n\n";
   }
   writeBoth(run, s);
 }

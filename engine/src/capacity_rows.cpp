@@ -18,7 +18,7 @@ using fmt::X;
 float tipZoneResistance(const Analysis& run, int k) {
   const PassGeometry& g = run.geom;
   const StepArrays& st = run.steps;
-  const int d8 = static_cast<int>(g.Hbell + static_cast<float>(g.BSr));
+  const int d8 = truncatedInt(g.Hbell + static_cast<float>(g.BSr), "THE BELL HEIGHT PLUS THE IGNORED BOTTOM PORTION");
   const int j0 = d8 + k + 1;
   const auto J0 = static_cast<size_t>(j0);
   // A zone of fewer than two rows has no weight: its first row is the tip.
@@ -83,7 +83,7 @@ void writeRegularTable(Analysis& run, float bound) {
   const float length = p.si ? kFeetPerMetre : 1.0f;
   const float excluded = (static_cast<float>(g.BSr) + p.TOPLENG) / length;
   const float excludedWithBell = (static_cast<float>(g.BSr) + p.TOPLENG + g.Hbell) / length;
-  const int jmax = static_cast<int>(rows.back().Lr / p.DZ + 1.0f);
+  const int jmax = truncatedInt(rows.back().Lr / p.DZ + 1.0f, "THE NUMBER OF DEPTHS OF THE TABLE AT REGULAR DEPTHS");
   std::string text;
   for (int j = 1; j <= jmax; ++j) {
     const float d = static_cast<float>(j) * p.DZ;
@@ -117,6 +117,35 @@ void writeRegularTable(Analysis& run, float bound) {
   run.report << text;
 }
 
+// Every figure of a row must fit its column of the table; a figure that does
+// not (a profile or shaft far outside what the method is for) stops the run.
+void checkRowFits(const Analysis& run, const CapacityRow& shown) {
+  const CapacityProject& p = run.project;
+  const int d = p.si ? 1 : 2;
+  const struct {
+    const char* name;
+    float value;
+    int w, d;
+  } columns[] = {{"LENGTH", shown.Lr, 8, 1},
+                 {"VOLUME", shown.V, 8, d},
+                 {"QS", shown.QS, 9, d},
+                 {p.uplift ? "WT" : "QB", shown.QB, 9, d},
+                 {"QU", shown.QU, 9, d},
+                 {p.lrfd ? "LRFD QS" : "QBD", p.lrfd ? shown.QSf : shown.QBD, 9, d},
+                 {p.lrfd ? (p.uplift ? "WT" : "LRFD QB") : "QDN", p.lrfd ? shown.QBf : shown.QDN, 9, d},
+                 {p.lrfd ? "LRFD QU" : "QU/VOLUME", p.lrfd ? shown.QSf + shown.QBf : shown.QUV, 9, 2}};
+  for (const auto& c : columns) {
+    if (fmt::fitsF(c.value, c.w, c.d)) continue;
+    const float length = p.si ? kFeetPerMetre : 1.0f;
+    const char* unit = p.si ? " M" : " FT";
+    throw AnalysisStopped(std::string("THE") + fmt::F(shown.Lr, 8, 1) + unit + " SHAFT OF" +
+                          fmt::F(run.geom.D / length, 8, 3) + unit + " DIAMETER HAS " + c.name + " =" +
+                          fmt::E(c.value, 11, 3) + ", WHICH ITS COLUMN OF THE REPORT CANNOT SHOW.\n" +
+                          "CHECK THE SHAFT SIZES AND THE VALUES OF LAYERS 1 TO " + std::to_string(shown.tipLayer) +
+                          ".");
+  }
+}
+
 void setSummaryDepth(Analysis& run, const CapacityRow& r, float depth) {
   LayerSummary& s = run.summaries[static_cast<size_t>(r.tipLayer)];
   s.zBottom = depth;
@@ -137,8 +166,8 @@ bool formRowsAndSearch(Analysis& run) {
   run.design = CapacityRow{};
 
   const float bsr = static_cast<float>(g.BSr);
-  const int d8 = static_cast<int>(g.Hbell + bsr);
-  const int c8 = nearestInt(bsr + p.TOPLENG + g.Hbell);
+  const int d8 = truncatedInt(g.Hbell + bsr, "THE BELL HEIGHT PLUS THE IGNORED BOTTOM PORTION");
+  const int c8 = nearestInt(bsr + p.TOPLENG + g.Hbell, "THE LENGTH WITHOUT SIDE RESISTANCE (BS, TOPLENG AND THE BELL)");
   const int c4 = st.mlast - g.n2D - d8 - 1;
   // The note is written whenever the pass can form no row at all (not only
   // when c4 is negative), so a profile too short for the tip zone below the
@@ -179,6 +208,7 @@ bool formRowsAndSearch(Analysis& run) {
     r.QUV = r.V > 0.0f ? r.QU / r.V : 0.0f;
 
     const CapacityRow shown = toReportUnits(r, p.si, p.lrfd);
+    checkRowFits(run, shown);
     const std::string line = formatRow(shown, p.si, p.lrfd);
     run.console << line;
     if (p.designLoadMode) reportRows += line;
@@ -224,13 +254,18 @@ bool formRowsAndSearch(Analysis& run) {
       run.report << block;
       run.needAnotherLayer = true;
       run.status = kStatusNeedAnotherLayer;
+      run.failure = "NEED ANOTHER SOIL LAYER: THE DESIGN LOAD IS NOT REACHED WITHIN THE PROFILE";
       return false;
     }
-    // Shaft-length mode goes on with the last row as the design shaft.
+    // Shaft-length mode goes on with the last row's tip layer; the
+    // settlement analysis still takes the proposed length DGH, as it does
+    // when a row reaches it. A profile too short for that shaft then ends
+    // the t-z analysis with its warning (the tip lies below the strength
+    // profile) instead of giving the curves of a shorter shaft.
     if (!run.rows.empty()) {
       run.haveDesign = true;
       run.design = run.rows.back();
-      run.designLength = run.design.Lr;
+      run.designLength = p.DGH;
     }
   }
   if (run.haveDesign) {
@@ -357,7 +392,10 @@ bool settleDesignShaft(Analysis& run) {
       TzOutputs out{run.report, run.notes, run.tzFolder, run.LSCURVE};
       for (int KCURVE = 1; KCURVE <= 3; ++KCURVE) {
         TZSETTLE(shaft, KCURVE, out, run.status);
-        if (run.status > 0) return false;
+        if (run.status > 0) {
+          run.failure = out.failure;
+          return false;
+        }
       }
       run.NSET = 3;
       run.settlementCurve = true;

@@ -25,7 +25,7 @@ void StressTable::build(const CapacityProject& project) {
   for (int i = 1; i <= project.NL; ++i) {
     const ProfileLayer& layer = project.layers[static_cast<size_t>(i)];
     const float above = project.layers[static_cast<size_t>(i - 1)].bottom;
-    const int n = static_cast<int>(layer.bottom - layer.top);
+    const int n = truncatedInt(layer.bottom - layer.top, "THE THICKNESS OF A LAYER");
     const float g0 = layer.atTop.gamma;
     const float g1 = layer.atBottom.gamma;
     for (int k = 1; k <= n; ++k) {
@@ -72,7 +72,7 @@ const char* const kClayFromBlowCountWarning =
 
 std::string sandTipWarning(float n) {
   return "                 WARNING MESSAGE                \n  " + std::string(60, '-') +
-         "\n                BLOWS PER FOOT IS = " + F(n, 8, 2) +
+         "\n                BLOWS PER FOOT IS = " + fmt::FE(n, 8, 2) +
          "\n  UNIT TIP RESISTANCE IS LIMITED TO 30 TSF IF SPT-N IS OVER 50."
          "\n  LOADING TEST IS RECOMMENDED FOR USING HIGHER VALUE.\n\n\n";
 }
@@ -190,6 +190,33 @@ RockStepInput rockInputAt(const Analysis& run, const ProfileLayer& layer, const 
   in.z = at.z;
   in.si = run.project.si;
   return in;
+}
+
+// The figures of a step must be finite and within what the report shows;
+// otherwise the run stops naming the step's layer.
+void checkStep(const Analysis& run, const StepPlace& at, float QS, float QSf, float q, float f, float sv) {
+  const bool si = run.project.si;
+  const struct {
+    const char* name;
+    float value;
+    bool force;
+  } figures[] = {{"EFFECTIVE VERTICAL STRESS", sv, false},
+                 {"UNIT SIDE RESISTANCE", f, false},
+                 {"SIDE RESISTANCE QS", QS, true},
+                 {"FACTORED SIDE RESISTANCE", QSf, true},
+                 {"TIP RESISTANCE", q, true}};
+  for (const auto& fig : figures) {
+    const bool finite = std::isfinite(fig.value);
+    if (finite && !(fig.force && std::fabs(fig.value) > kLargestForceTons)) continue;
+    const std::string where = "AT DEPTH" + F(si ? at.z / kFeetPerMetre : at.z, 8, 1) + (si ? " M IN " : " FT IN ") +
+                              layerName(run, at.layer) + " THE " + fig.name;
+    const std::string what =
+        finite ? " IS" + fmt::E(si ? fig.value / kTonsPerKilonewton : fig.value, 11, 3) +
+                     (si ? " KN, MORE THAN THE REPORT CAN SHOW." : " TONS, MORE THAN THE REPORT CAN SHOW.")
+               : " IS NOT A FINITE NUMBER.";
+    throw AnalysisStopped(where + what + "\nCHECK THE VALUES OF " + layerName(run, at.layer) +
+                          " AND THE SHAFT DIAMETERS.");
+  }
 }
 
 // One step: the per-step sequence of the side and tip resistance.
@@ -318,9 +345,11 @@ void step(Analysis& run, const StressTable& stress, const StepPlace& at, Carry& 
   if (lim < q / g.Abase) q = std::fabs(lim) * g.Abase;
   if (p.uplift) q = 0;
 
+  checkStep(run, at, QS, QSf, q, f, w.sv);
+
   // Store at the row of the shaft length.
   const float L = z + static_cast<float>(g.BSr) + g.Hbell;
-  const int m = nearestInt(L);
+  const int m = nearestInt(L, "THE SHAFT LENGTH OF A STEP");
   if (m < 0 || m >= kRowCapacity) throw std::out_of_range("shaft length beyond the row arrays");
   StepArrays& st = run.steps;
   const auto M = static_cast<size_t>(m);
@@ -402,7 +431,7 @@ void stepProfile(Analysis& run) {
     stress.build(p);
     const float top = p.layers[static_cast<size_t>(i - 1)].bottom;
     const float start = top < p.TOPLENG ? p.TOPLENG : top;
-    const int count = static_cast<int>(layer.bottom) - static_cast<int>(start);
+    const int count = truncatedInt(layer.bottom, "THE BOTTOM DEPTH OF A LAYER") - truncatedInt(start, "THE TOP DEPTH OF A LAYER");
     for (int s = 1; s <= count; ++s) {
       StepPlace at;
       at.layer = i;

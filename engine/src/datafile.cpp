@@ -53,6 +53,7 @@ class ListReader {
   int nextLineNumber() const { return static_cast<int>(next_) + 1; }
 
   std::string_view takeLine() { return atEnd() ? std::string_view() : lines_[next_++]; }
+  std::string_view peekLine() const { return atEnd() ? std::string_view() : lines_[next_]; }
 
   // Takes `count` words starting on the next line; `what` names the values for messages.
   std::vector<Word> read(int count, const std::string& what) {
@@ -91,6 +92,40 @@ class ListReader {
                           quoted(w.text) + "): " + name + " " + why);
 }
 
+// Whether a plain decimal number whose float conversion is out of range is
+// too large (its first non-zero digit stands at 10^0 or above) rather than
+// too small. Neither the digits nor the exponent are converted, so a line of
+// a million digits or an exponent beyond any integer type is judged right.
+bool beyondOne(std::string_view text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  bool nonZero = false, point = false;
+  long long power = 0;  // power of ten of the first non-zero digit of the mantissa
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    const char c = text[i];
+    if (c == '.') {
+      point = true;
+    } else if (!point) {
+      if (nonZero) ++power;
+      else if (c != '0') nonZero = true;
+    } else if (!nonZero) {
+      --power;
+      if (c != '0') nonZero = true;
+    }
+  }
+  if (!nonZero) return false;
+  long long exponent = 0;
+  if (i < text.size()) {
+    ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    for (; i < text.size(); ++i)
+      if (exponent < 1000000000000LL) exponent = exponent * 10 + (text[i] - '0');
+    if (negative) exponent = -exponent;
+  }
+  return power + exponent >= 0;
+}
+
 float toReal(const Word& w, const std::string& name) {
   std::string text(w.text);
   if (!text.empty() && text[0] == '+') text.erase(0, 1);
@@ -104,10 +139,9 @@ float toReal(const Word& w, const std::string& name) {
   if (!plain || res.ec == std::errc::invalid_argument || res.ptr != text.data() + text.size())
     badValue(w, name, "must be a number.");
   if (res.ec == std::errc::result_out_of_range) {
-    // Underflow to zero is harmless; overflow is not.
-    double wide = 0;
-    std::from_chars(text.data(), text.data() + text.size(), wide);
-    if (std::fabs(wide) > 1.0) badValue(w, name, "is too large.");
+    // Underflow to zero is harmless; overflow is not, whatever the number of
+    // digits or the size of the exponent.
+    if (beyondOne(text)) badValue(w, name, "is too large.");
     value = 0;
   }
   return value;
@@ -203,7 +237,79 @@ void readRow(ListReader& in, LayerInput& layer, LayerRow& row, const std::string
   }
 }
 
+LayerInput readLayer(ListReader& in, int n) {
+  LayerInput layer;
+  std::string name = "layer " + std::to_string(n);
+  auto head = in.read(2, "SOIL DEPTH of " + name);
+  layer.soil = toReal(head[0], "SOIL of " + name);
+  layer.depth = toReal(head[1], "DEPTH of " + name);
+  for (int code = 1; code <= 9; ++code)
+    if (layer.soil == static_cast<float>(code)) layer.type = code;
+  if (layer.type == 0) badValue(head[0], "SOIL of " + name, "must be a layer type code 1 to 9.");
+
+  readRow(in, layer, layer.top, "top row of " + name);
+  readRow(in, layer, layer.bottom, "bottom row of " + name);
+
+  if (layer.type == kSand) {
+    layer.sandopt = toInteger(in.read(1, "SANDOPT of " + name)[0], "SANDOPT of " + name);
+    auto c = in.read(2, "the coefficients of " + name);
+    layer.top.coef = toReal(c[0], "top coefficient of " + name);
+    layer.bottom.coef = toReal(c[1], "bottom coefficient of " + name);
+  } else if (layer.type == kClay || layer.type == kClayShale) {
+    auto c = in.read(2, "ALPHA of " + name);
+    layer.top.coef = toReal(c[0], "top ALPHA of " + name);
+    layer.bottom.coef = toReal(c[1], "bottom ALPHA of " + name);
+  }
+  return layer;
+}
+
+bool blank(std::string_view line) {
+  for (char c : line)
+    if (!isBlank(c)) return false;
+  return true;
+}
+
+// After the layers NL declares: further layer blocks, or any other text, are
+// not analysed; each gets a warning. Blank lines are nothing.
+void warnAboutTheRest(ListReader& in, ProjectInput& p) {
+  ListReader probe = in;
+  while (!probe.atEnd() && blank(probe.peekLine())) probe.takeLine();
+  if (probe.atEnd()) return;
+  const int firstLine = probe.nextLineNumber();
+  int blocks = 0;
+  ListReader after = probe;
+  try {
+    for (;;) {
+      readLayer(probe, p.nl + blocks + 1);
+      ++blocks;
+      after = probe;
+      while (!probe.atEnd() && blank(probe.peekLine())) probe.takeLine();
+      if (probe.atEnd()) break;
+    }
+  } catch (const DataFileError&) {
+  }
+  if (blocks > 0) {
+    p.warnings.push_back("THE DATA FILE HOLDS " + std::to_string(blocks) + " MORE LAYER BLOCK" +
+                         (blocks > 1 ? "S" : "") + " AFTER THE " + std::to_string(p.nl) +
+                         " LAYERS THAT NL DECLARES (FROM LINE " + std::to_string(firstLine) +
+                         " ON);\nTHEY ARE NOT ANALYSED.");
+  }
+  while (!after.atEnd() && blank(after.peekLine())) after.takeLine();
+  if (!after.atEnd())
+    p.warnings.push_back("THE TEXT AFTER THE LAST LAYER (FROM LINE " + std::to_string(after.nextLineNumber()) +
+                         " ON) IS NOT PART OF THE PROJECT AND IS IGNORED.");
+}
+
 }  // namespace
+
+bool hasCarriageReturnLineEnds(std::string_view text) {
+  size_t loneCR = 0, lineFeeds = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') ++lineFeeds;
+    else if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] != '\n') ++loneCR;
+  }
+  return loneCR > lineFeeds;
+}
 
 int rowLength(int type) { return static_cast<int>(rowFields(type).size()); }
 
@@ -211,6 +317,11 @@ ProjectInput readDataFile(std::string_view text) {
   if (text.empty()) throw DataFileError(1, 0, "The data file is empty.");
   if (text.find('\0') != std::string_view::npos)
     throw DataFileError(1, 0, "The data file is not a text file (it holds binary data).");
+  // Lines ended by a carriage return alone would read as one single line.
+  if (hasCarriageReturnLineEnds(text))
+    throw DataFileError(1, 0,
+                        "The lines of the data file end with a carriage return alone (CR line ends); "
+                        "the file must have CR LF or LF line ends.");
 
   ListReader in(text);
   ProjectInput p;
@@ -247,31 +358,8 @@ ProjectInput readDataFile(std::string_view text) {
   p.fst = toReal(prof[3], "FST");
   p.fsb = toReal(prof[4], "FSB");
 
-  for (int n = 1; n <= p.nl; ++n) {
-    LayerInput layer;
-    std::string name = "layer " + std::to_string(n);
-    auto head = in.read(2, "SOIL DEPTH of " + name);
-    layer.soil = toReal(head[0], "SOIL of " + name);
-    layer.depth = toReal(head[1], "DEPTH of " + name);
-    for (int code = 1; code <= 9; ++code)
-      if (layer.soil == static_cast<float>(code)) layer.type = code;
-    if (layer.type == 0) badValue(head[0], "SOIL of " + name, "must be a layer type code 1 to 9.");
-
-    readRow(in, layer, layer.top, "top row of " + name);
-    readRow(in, layer, layer.bottom, "bottom row of " + name);
-
-    if (layer.type == kSand) {
-      layer.sandopt = toInteger(in.read(1, "SANDOPT of " + name)[0], "SANDOPT of " + name);
-      auto c = in.read(2, "the coefficients of " + name);
-      layer.top.coef = toReal(c[0], "top coefficient of " + name);
-      layer.bottom.coef = toReal(c[1], "bottom coefficient of " + name);
-    } else if (layer.type == kClay || layer.type == kClayShale) {
-      auto c = in.read(2, "ALPHA of " + name);
-      layer.top.coef = toReal(c[0], "top ALPHA of " + name);
-      layer.bottom.coef = toReal(c[1], "bottom ALPHA of " + name);
-    }
-    p.layers.push_back(layer);
-  }
+  for (int n = 1; n <= p.nl; ++n) p.layers.push_back(readLayer(in, n));
+  warnAboutTheRest(in, p);
   return p;
 }
 

@@ -82,6 +82,9 @@ struct ProjectInput {
   float dgh = 0;       // proposed shaft length (IDES = 2)
   float fst = 0, fsb = 0;
   std::vector<LayerInput> layers;
+  // What the reader found after the last layer it was asked for (further
+  // layer blocks, other text): one warning text each; the analysis runs on.
+  std::vector<std::string> warnings;
 };
 
 // A problem found while reading, with its place in the file.
@@ -95,6 +98,11 @@ class DataFileError : public std::runtime_error {
   int line_;
   int item_;
 };
+
+// Whether the lines of a text end with a carriage return alone (as old
+// Macintosh editors write them): more such returns inside the text than
+// line feeds.
+bool hasCarriageReturnLineEnds(std::string_view text);
 
 // Reads a whole data file held in memory. Throws DataFileError.
 ProjectInput readDataFile(std::string_view text);

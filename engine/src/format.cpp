@@ -1,5 +1,6 @@
 #include "format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +9,15 @@
 namespace korven::fmt {
 
 namespace {
+
+thread_local FieldFaults faults;
+
+void fault(double value, int w) {
+  if (faults.count++ == 0) {
+    faults.firstValue = value;
+    faults.width = w;
+  }
+}
 
 // Right-aligns `len` characters of `text` in a field of w, or fills the
 // field with asterisks when they do not fit. One allocation at most (none
@@ -22,28 +32,40 @@ std::string fit(const char* text, size_t len, int w) {
 }
 
 std::string notFinite(double value, int w) {
+  fault(value, w);
   const char* text = std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
   return fit(text, std::strlen(text), w);
 }
 
 }  // namespace
 
+FieldFaults& fieldFaults() { return faults; }
+
 std::string X(int n) { return n > 0 ? std::string(static_cast<size_t>(n), ' ') : std::string(); }
 
 std::string I(long long value, int w) {
   char buf[24];
   auto res = std::to_chars(buf, buf + sizeof buf, value);
-  return fit(buf, static_cast<size_t>(res.ptr - buf), w);
+  const size_t len = static_cast<size_t>(res.ptr - buf);
+  if (w > 0 && len > static_cast<size_t>(w)) fault(static_cast<double>(value), w);
+  return fit(buf, len, w);
 }
 
-std::string F(double value, int w, int d) {
-  if (!std::isfinite(value)) return notFinite(value, w);
+namespace {
+
+// The Fw.d field of a finite value; `overflow` tells whether it came out as
+// asterisks.
+std::string fixedField(double value, int w, int d, bool& overflow) {
+  overflow = false;
   if (d < 0) d = 0;
   // Room for the sign, 309 integer digits of a double, the point and d decimals.
   char buf[400];
   if (d > 60) d = 60;
   auto res = std::to_chars(buf + 1, buf + sizeof buf - 1, value, std::chars_format::fixed, d);
-  if (res.ec != std::errc()) return std::string(static_cast<size_t>(w > 0 ? w : 0), '*');
+  if (res.ec != std::errc()) {
+    overflow = true;
+    return std::string(static_cast<size_t>(w > 0 ? w : 0), '*');
+  }
   char* begin = buf + 1;
   char* end = res.ptr;
   if (d == 0) *end++ = '.';  // the decimal point is always shown
@@ -70,11 +92,12 @@ std::string F(double value, int w, int d) {
     }
     len = static_cast<size_t>(end - begin);
   }
+  overflow = static_cast<int>(len) > w;
   return fit(begin, len, w);
 }
 
-std::string E(double value, int w, int d) {
-  if (!std::isfinite(value)) return notFinite(value, w);
+// The Ew.d field of a finite value; `overflow` as above.
+std::string exponentField(double value, int w, int d, bool& overflow) {
   if (d < 1) d = 1;
   if (d > 40) d = 40;
   // Mantissa digits and decimal exponent of the form 0.ddd x 10^exponent.
@@ -124,7 +147,53 @@ std::string E(double value, int w, int d) {
     std::memmove(out + zeroAt, out + zeroAt + 1, len - zeroAt - 1);
     --len;
   }
+  overflow = static_cast<int>(len) > w;
   return fit(out, len, w);
+}
+
+}  // namespace
+
+std::string F(double value, int w, int d) {
+  if (!std::isfinite(value)) return notFinite(value, w);
+  bool overflow = false;
+  std::string s = fixedField(value, w, d, overflow);
+  if (overflow) fault(value, w);
+  return s;
+}
+
+std::string E(double value, int w, int d) {
+  if (!std::isfinite(value)) return notFinite(value, w);
+  bool overflow = false;
+  std::string s = exponentField(value, w, d, overflow);
+  if (overflow) fault(value, w);
+  return s;
+}
+
+std::string FE(double value, int w, int d) {
+  if (!std::isfinite(value)) return notFinite(value, w);
+  bool overflow = false;
+  std::string s = fixedField(value, w, d, overflow);
+  if (!overflow) return s;
+  s = exponentField(value, w, std::max(1, w - 6), overflow);
+  if (overflow) fault(value, w);
+  return s;
+}
+
+bool fitsF(double value, int w, int d) {
+  if (!std::isfinite(value)) return false;
+  bool overflow = false;
+  fixedField(value, w, d, overflow);
+  return !overflow;
+}
+
+std::string Fgrow(double value, int w, int d) {
+  if (!std::isfinite(value)) return notFinite(value, w);
+  bool overflow = false;
+  std::string s = fixedField(value, w, d, overflow);
+  if (!overflow) return s;
+  // Too wide for w: the whole figure, as wide as it needs.
+  s = fixedField(value, 400, d, overflow);
+  return s.substr(s.find_first_not_of(' '));
 }
 
 }  // namespace korven::fmt

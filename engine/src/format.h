@@ -26,4 +26,27 @@ std::string F(double value, int w, int d);
 // characters (E10.3 of 1234.5 is " 0.123E+04").
 std::string E(double value, int w, int d);
 
+// Figures of messages, where the value shown may be far outside the range
+// its fixed field was made for:
+// FE - Fw.d when the value fits, otherwise the exponent form in the same
+//      width (as many mantissa digits as fit, at least one);
+// Fgrow - Fw.d, the field widened as far as the value needs.
+// A value that is not a finite number is shown as "NaN", "Inf" or "-Inf" and
+// counts as a field fault (below).
+std::string FE(double value, int w, int d);
+// Whether value prints in Fw.d: a finite number that fits the width.
+bool fitsF(double value, int w, int d);
+std::string Fgrow(double value, int w, int d);
+
+// Field faults of the calling thread: fields of X, I, F, E that came out as
+// asterisks (the value did not fit) or as NaN/Inf (not a finite number). A
+// run resets them at its start and checks them at its end: a run file must
+// never hold such a field, and one that would is not written.
+struct FieldFaults {
+  int count = 0;
+  double firstValue = 0;  // value of the first faulty field
+  int width = 0;          // its width
+};
+FieldFaults& fieldFaults();
+
 }  // namespace korven::fmt

@@ -108,7 +108,11 @@ WeakRockPoint weakRockPointAt(const IgmLayer& layer, float e, float socketScale,
   p.RQD = igmAt(layer, &IgmRow::RQD, e);
   p.delta = igmAt(layer, &IgmRow::DELTA, e) * kPi / 180.0f;
   p.qu = igmAt(layer, &IgmRow::QUR, e);
-  p.iface = static_cast<int>(igmAt(layer, &IgmRow::IFACE, e));
+  // The interface condition is a code 1 to 4 at both ends of the layer; a
+  // position outside the layer (a design depth below it) must not carry it
+  // beyond those codes.
+  const float code = igmAt(layer, &IgmRow::IFACE, e);
+  p.iface = code >= 4.0f ? 4 : code >= 3.0f ? 3 : code >= 2.0f ? 2 : 1;
   p.B = igmAt(layer, &IgmRow::BDS, e) * socketScale;
   p.EL = igmAt(layer, &IgmRow::EL, e);
   return p;
@@ -197,11 +201,20 @@ int rockZoneTop(std::span<const IgmLayer> layers) {
   return -1;
 }
 
+// The value of a validity message in F9.2, or in exponent form when it is
+// too large for that; a ratio whose denominator vanished (no rock modulus)
+// has no value and says so.
+std::string validityValue(float value) {
+  if (std::isnan(value)) return "UNDEFINED";
+  if (std::isinf(value)) return "UNBOUNDED";
+  return fmt::FE(value, 9, 2);
+}
+
 void writeValidityMessage(std::ostream& out, int indent, const char* label, float value,
                           std::initializer_list<const char*> advice) {
   out << fmt::X(21) << "ERROR MESSAGE" << fmt::X(16) << "\n"
       << fmt::X(3) << std::string(60, '-') << "\n"
-      << fmt::X(indent) << label << (std::isfinite(value) ? fmt::F(value, 9, 2) : std::string(9, '*'))
+      << fmt::X(indent) << label << validityValue(value)
       << "\n";
   for (const char* line : advice) out << fmt::X(5) << line << "\n";
   out << "\n\n";

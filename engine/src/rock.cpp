@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "format.h"
+#include "stop.h"
 #include "units.h"
 
 namespace korven {
@@ -57,7 +58,7 @@ RockTip strongRockTip(const RockStepInput& in, const RockStep& step, std::ostrea
     return tip;
   }
   tip.Abase = kPiOver4 * B * B;
-  tip.n2D = static_cast<int>(2.0f * B);
+  tip.n2D = truncatedInt(2.0f * B, "THE NUMBER OF STEPS OF THE TIP ZONE (TWICE THE SOCKET DIAMETER)");
   const float s = in.CS;
   const float t = in.DISCT;
   if (!(s > 0.0f)) {

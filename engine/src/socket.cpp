@@ -161,7 +161,7 @@ SocketResult rockSocketSettlement(const SocketInput& in, std::ostream& report, s
   if (v.RQDavg < 0.0f || v.RQDavg > 100.0f) {
     const float held = v.RQDavg < 0.0f ? 0.0f : 100.0f;
     notes << "\n\n*********************WARNING**********************\n"
-          << "THE AVERAGE RQD OF THE ROCK SOCKET =" << fmt::F(v.RQDavg, 9, 2) << " % LIES OUTSIDE 0 TO 100;\n"
+          << "THE AVERAGE RQD OF THE ROCK SOCKET =" << fmt::FE(v.RQDavg, 9, 2) << " % LIES OUTSIDE 0 TO 100;\n"
           << "THE SETTLEMENT IS COMPUTED WITH RQD =" << fmt::F(held, 7, 2) << " %.\n\n\n";
     v.RQDavg = held;
     v.EmEi = rockMassModulusRatio(v.RQDavg);

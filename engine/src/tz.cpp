@@ -231,7 +231,7 @@ TzModel buildTzModel(const TzInput& in) {
       reason = "A STEP OF THE SIDE RESISTANCE PROFILE HOLDS A VALUE THAT IS NOT A NUMBER.";
   if (!reason.empty()) {
     m.inputStatus = kStatusInputRejected;
-    m.inputMessage = rejectMessage(reason);
+    m.inputReason = reason;
     return m;
   }
 
@@ -535,18 +535,21 @@ namespace {
 // curves of KCURVE and the march. `listingText` receives the text of
 // TZDATA.DAT once the curves exist.
 void settleChecked(const TzModel& m, int KCURVE, TzOutputs& out, std::string& listingText, int& status) {
-  if (KCURVE < 1 || KCURVE > kTzCurves) {
-    out.notes << rejectMessage("THE CURVE NUMBER KCURVE IS NOT 1, 2 OR 3.");
-    status = kStatusInternal;
-    return;
-  }
-  if (m.inputStatus != 0) {
-    out.notes << m.inputMessage;
-    status = m.inputStatus;
-    return;
-  }
+  // A shaft the march cannot use: the reason goes to the report as well as
+  // the run notes, as the rock and geomaterial methods do with theirs.
+  const auto reject = [&](const std::string& reason, int code) {
+    const std::string text = rejectMessage(reason);
+    out.notes << text;
+    out.report << text;
+    out.failure = "THE T-Z LOAD-SETTLEMENT ANALYSIS CANNOT USE THIS SHAFT: " + reason;
+    status = code;
+  };
+  if (KCURVE < 1 || KCURVE > kTzCurves) return reject("THE CURVE NUMBER KCURVE IS NOT 1, 2 OR 3.", kStatusInternal);
+  if (m.inputStatus != 0) return reject(m.inputReason, m.inputStatus);
   if (m.curveError == kStatusTzNoConvergence) {
-    out.report << warning(m.curveErrorDepth, 9, 3, " IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE 1");
+    const std::string text = warning(m.curveErrorDepth, 9, 3, " IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE 1");
+    out.report << text;
+    out.failure = text.substr(text.find('\n') + 1, text.size() - text.find('\n') - 2);
     status = m.curveError;
     return;
   }
@@ -554,6 +557,7 @@ void settleChecked(const TzModel& m, int KCURVE, TzOutputs& out, std::string& li
     const std::string text = warning(m.curveErrorDepth, 9, 2, " IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE");
     out.report << text;
     out.notes << text;
+    out.failure = text.substr(text.find('\n') + 1, text.size() - text.find('\n') - 2);
     status = m.curveError;
     return;
   }
@@ -601,6 +605,8 @@ void settleTzCurve(const TzModel& m, const TzCurveSet& curves, int KCURVE, TzOut
         std::to_string(kTzMaxIterations) + " ITERATIONS.\n THE LOAD-SETTLEMENT CURVE WAS NOT COMPUTED.\n";
     out.notes << text;
     out.report << text;
+    out.failure = "THE T-Z SOLUTION DID NOT CONVERGE (ELEMENT" + fmt::I(failure.element, 5) +
+                  ", ASSUMED TIP MOVEMENT" + fmt::E(failure.tipMovement, 11, 4) + " IN.)";
     status = kStatusSolverLimit;
     return;
   }

@@ -138,6 +138,9 @@ struct TzOutputs {
   // current folder of the process.
   std::filesystem::path tzFolder;
   SettlementCurves& LSCURVE;  // curve KCURVE is filled on success
+  // Set by a failed call: the first line of its message, what the run's
+  // caller shows as the reason.
+  std::string failure = {};
 };
 
 // ---------------------------------------------------------------------------
@@ -174,7 +177,8 @@ TzPrepared prepareTz(const TzInput& in);
 // the result table is written to the report, curve KCURVE of LSCURVE is
 // filled, the counters line "15 M 0 M" goes to the run notes and TZDATA.DAT
 // is rewritten with the curves of this call. On failure `status` becomes
-// positive, the warning is written and the call returns at
+// positive, the warning is written (to the report and, but for error 2, to
+// the run notes), `out.failure` gets its first line and the call returns at
 // once; the caller must then end the analysis. The codes (korven/engine.h):
 //   kStatusTzNoConvergence (2)  a side-curve depth lies more than 0.1 in. below the
 //                               strength profile (zones out of depth order);

@@ -58,7 +58,7 @@ struct TzStiffnessPoint {
 struct TzModel {
   // Input the analysis cannot handle: status and message (0: none).
   int inputStatus = 0;
-  std::string inputMessage;
+  std::string inputReason;  // what the shaft lacks, one line
 
   // Failure of the curve checks, reported by every call: 0, 2 or 4, with the
   // depth (in.) the warning shows.

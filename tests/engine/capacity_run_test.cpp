@@ -330,6 +330,40 @@ TEST(CapacityRuns, ShaftLengthTableDepths) {
   EXPECT_NEAR(rows[0][6], (r7.QDN + r8.QDN) / 2, kPrinted);
 }
 
+// Shaft-length mode with a profile too short for the proposed length: the
+// rows end at 13 ft (20 - 2 x 3 - 1), but the settlement analysis takes the
+// proposed 25 ft shaft. Under clay the tip lies below the strength profile
+// (error 4, no plot block); under sand the curves are those of the 25 ft
+// shaft: with the same rows and elements as a 13 ft proposed length, its
+// elastic shortening per unit of top load at the smallest tip movement (about
+// the mean depth of the load over AE) is about 25/13 as large.
+TEST(CapacityRuns, ShaftLengthModeSettlesTheProposedLengthBeyondTheRows) {
+  {
+    InProcessRun clay(readProject(data("tz-short-profile-clay.kvd")));
+    EXPECT_EQ(clay.run.status, kStatusTzBadCurve);
+    EXPECT_EQ(clay.run.rows.back().Lr, 13.0f);
+    EXPECT_NE(clay.report.str().find("IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE"), std::string::npos);
+    EXPECT_NE(clay.notes.str().find("IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE"), std::string::npos);
+    EXPECT_TRUE(clay.plot.str().empty());
+  }
+  const ProjectInput sand = readProject(data("tz-short-profile-sand.kvd"));
+  ProjectInput sand13 = sand;
+  sand13.dgh = 13;
+  InProcessRun proposed(sand), lastRow(sand13);
+  ASSERT_EQ(proposed.run.status, 0) << proposed.notes.str();
+  ASSERT_EQ(lastRow.run.status, 0) << lastRow.notes.str();
+  EXPECT_EQ(proposed.run.rows.back().Lr, 13.0f);
+  EXPECT_EQ(proposed.run.rows.size(), lastRow.run.rows.size());
+  EXPECT_EQ(proposed.run.designLength, 25.0f);
+  for (size_t c = 0; c < 3; ++c) {
+    const SettlementPoint& a = proposed.run.LSCURVE.curve[c][0];
+    const SettlementPoint& b = lastRow.run.LSCURVE.curve[c][0];
+    const double ratio = (a.topMovement - a.tipMovement) / a.topLoad / ((b.topMovement - b.tipMovement) / b.topLoad);
+    EXPECT_GT(ratio, 1.6) << c;
+    EXPECT_LT(ratio, 2.2) << c;
+  }
+}
+
 // Design load never reached: the table at regular depths goes down to the
 // last kept row in an English run; in an SI run it goes down to DGH in
 // metres, which a design-load run leaves at 0 in soil, so only the capacity
@@ -378,7 +412,7 @@ TEST(CapacityRuns, RejectsInputItCannotAnalyse) {
       {"profile of 600 ft", [](ProjectInput& p) { p.layers[0].depth = 600; }, "TOO DEEP"},
       {"bell reaching 500 ft", [](ProjectInput& p) { p.layers[0].depth = 490; p.ratio = 3; p.belangl = 10; }, "TOO DEEP"},
       {"zero diameter", [](ProjectInput& p) { p.dstart = 0; }, "DSTART"},
-      {"too many diameters", [](ProjectInput& p) { p.dialim = 200; }, "TOO MANY TRIAL DIAMETERS"},
+      {"diameters beyond 30 ft", [](ProjectInput& p) { p.dialim = 200; }, "DIALIM (200) MUST BE AT MOST 30 FT"},
       {"zero factor of safety", [](ProjectInput& p) { p.fst = 0; }, "FACTORS OF SAFETY"},
       {"negative top exclusion", [](ProjectInput& p) { p.topleng = -1; }, "TOPLENG"},
       {"layer bottom above its top",

@@ -46,7 +46,10 @@ TEST(CommandLine, RunsSeveralFilesAndReportsEachOne) {
     EXPECT_TRUE(fs::exists(dir / (std::string(stem) + ".kvp"))) << stem;
     EXPECT_TRUE(fs::exists(dir / (std::string(stem) + ".kvr"))) << stem;
   }
-  EXPECT_NE(r.out.find("FAILED " + (dir / "bad.kvd").string() + ": data file cannot be read"), std::string::npos)
+  EXPECT_NE(r.out.find("FAILED " + (dir / "bad.kvd").string() +
+                       ": Line 2: the file ends where IUNIT (line 2) was expected (0 of 1 values found). (status 12); see " +
+                       (dir / "bad.kvr").string()),
+            std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("report " + (dir / "a.kvo").string()), std::string::npos) << r.out;
 

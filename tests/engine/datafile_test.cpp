@@ -6,6 +6,7 @@
 #include <fstream>
 #include <locale>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -112,6 +113,13 @@ TEST(DataFileReader, RejectsMalformedFilesWithLineAndValue) {
       {"T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 1\n25 0 100 2 3\n", 5, "1 to 20"},
       {"T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 1\n1 0 100 2 3\n1 10\n0.0 110 30 0.0 1.5 0 0 1 1\n", 7, "whole number"},
       {"T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 1e99\n", 4, "too large"},
+      // Beyond the double range too, however written: never read as 0.
+      {"T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 1e400\n", 4, "Ec is too large"},
+      {"T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 -0.5E401\n", 4, "Ec is too large"},
+      {"T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 1e99999999999999999999999\n", 4, "Ec is too large"},
+      {"T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 " + std::string(400, '9') + "\n", 4, "Ec is too large"},
+      {"T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 0." + std::string(400, '0') + "1e440\n", 4, "Ec is too large"},
+      {"T\n1\r1 1 1 1 1 2\r3 4 0 0 0 0 1\r", 1, "carriage return alone"},
       {"T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 nan\n", 4, "number"},
       {"T\n1,5\n", 2, "whole number"},
   };
@@ -123,6 +131,15 @@ TEST(DataFileReader, RejectsMalformedFilesWithLineAndValue) {
       EXPECT_EQ(e.line(), c.line) << e.what();
       EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
     }
+  }
+}
+
+// Numbers too small for single precision are 0, whatever their form.
+TEST(DataFileReader, NumbersBelowTheFloatRangeReadAsZero) {
+  for (const std::string& tiny : std::vector<std::string>{"1e-400", "-1e-99999999999999999999", "0." + std::string(300, '0') + "1", "1e-46"}) {
+    auto p = readDataFile("T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 " + tiny +
+                          "\n1 0 100 2 3\n2 10\n0 120 0 1000 0 0 0 1 1\n0 120 0 1000 0 0 0 1 1\n0 0\n");
+    EXPECT_EQ(p.ec, 0.0f) << tiny;
   }
 }
 

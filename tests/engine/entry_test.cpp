@@ -110,12 +110,56 @@ TEST_F(RunFolder, BrokenRunRequestFilesFailWithoutHanging) {
   EXPECT_FALSE(fs::exists("ignored.kvo"));
 }
 
-TEST_F(RunFolder, MissingDataFileIsReportedInTheRunNotes) {
-  spit("names.dat", "2012.7.17\n0\nnowhere.kvd\njob.kvo\njob.kvp\njob.kvr\n");
-  std::istringstream noInput("");
-  EXPECT_EQ(korven::runFromNamesFile("names.dat", noInput, nullptr), korven::kStatusDataFile);
-  EXPECT_NE(slurp("job.kvr").find("CANNOT READ THE INPUT DATA FILE:\nnowhere.kvd"), std::string::npos);
+// A data file that is missing or a folder: the run fails with the system's
+// reason, creates nothing and leaves the outputs of a previous run alone.
+TEST_F(RunFolder, MissingDataFileLeavesEveryFileAsItWas) {
+  spit("job.kvo", "previous report");
+  fs::create_directory("folder.kvd");
+  for (const char* input : {"nowhere.kvd", "folder.kvd"}) {
+    spit("names.dat", std::string("2012.7.17\n0\n") + input + "\njob.kvo\njob.kvp\njob.kvr\n");
+    std::istringstream noInput("");
+    std::ostringstream console;
+    EXPECT_EQ(korven::runFromNamesFile("names.dat", noInput, &console), korven::kStatusDataFile) << input;
+    EXPECT_NE(console.str().find(std::string(input) + ": " +
+                                 (fs::exists(input) ? "is a directory" : "no such file or directory")),
+              std::string::npos)
+        << console.str();
+    EXPECT_EQ(slurp("job.kvo"), "previous report");
+    EXPECT_FALSE(fs::exists("job.kvp"));
+    EXPECT_FALSE(fs::exists("job.kvr"));
+  }
   EXPECT_FALSE(fs::exists("nowhere.kvd"));  // a missing input is not created
+}
+
+// names.dat itself: an output named like it (or like the data file, or two
+// outputs alike) is refused before anything is written; an empty path line
+// and CR-only line ends are named.
+TEST_F(RunFolder, RunRequestFileIsNeverReplacedAndItsFaultsAreNamed) {
+  std::istringstream noInput("");
+  struct Case {
+    const char* names;
+    const char* console;
+  } cases[] = {
+      {"2012.7.17\n0\njob.kvd\njob.kvo\nnames.dat\njob.kvr\n",
+       "the plot data file names.dat would replace the run-request file names.dat"},
+      {"2012.7.17\n0\njob.kvd\njob.kvo\njob.kvp\n./names.dat\n", "would replace the run-request file"},
+      {"2012.7.17\n0\njob.kvd\njob.kvd\njob.kvp\njob.kvr\n", "the output report job.kvd is the data file itself"},
+      {"2012.7.17\n0\njob.kvd\njob.kvo\njob.kvo\njob.kvr\n",
+       "the plot data file and the output report are the same file job.kvo"},
+      {"2012.7.17\n0\njob.kvd\n\njob.kvp\njob.kvr\n", "LINE 4 OF THE RUN-REQUEST FILE names.dat (THE OUTPUT REPORT) IS EMPTY"},
+      {"2012.7.17\r0\rjob.kvd\rjob.kvo\rjob.kvp\rjob.kvr\r", "CARRIAGE RETURN ALONE (CR LINE ENDS)"},
+  };
+  const std::string project = slurp("job.kvd");
+  for (const Case& c : cases) {
+    spit("names.dat", c.names);
+    std::ostringstream console;
+    const int status = korven::runFromNamesFile("names.dat", noInput, &console);
+    EXPECT_TRUE(status == korven::kStatusFileOpen || status == korven::kStatusNamesFile) << c.names << status;
+    EXPECT_NE(console.str().find(c.console), std::string::npos) << console.str();
+    EXPECT_EQ(slurp("names.dat"), c.names);
+    EXPECT_EQ(slurp("job.kvd"), project);
+    EXPECT_FALSE(fs::exists("job.kvo") || fs::exists("job.kvp") || fs::exists("job.kvr")) << c.names;
+  }
 }
 
 TEST_F(RunFolder, MalformedDataFileIsReportedWithLineAndValue) {

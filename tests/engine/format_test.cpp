@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using namespace korven::fmt;
@@ -41,6 +44,29 @@ TEST(ReportFields, FixedExponentAndIntegerFields) {
   EXPECT_EQ(I(123, 2), "**");
   EXPECT_EQ(X(3), "   ");
   EXPECT_EQ(X(0), "");
+}
+
+// Message figures that may lie far outside their field, and the count of
+// faulty fields a run checks before it writes anything.
+TEST(ReportFields, MessageFiguresAndFieldFaults) {
+  fieldFaults() = FieldFaults{};
+  EXPECT_EQ(FE(12.5, 9, 2), "    12.50");
+  EXPECT_EQ(FE(1.0e17, 9, 2), "0.100E+18");     // exponent form in the same width
+  EXPECT_EQ(FE(-3.0e12, 9, 2), "-.300E+13");
+  EXPECT_EQ(Fgrow(8.5, 7, 2), "   8.50");
+  EXPECT_EQ(Fgrow(13090.25, 7, 2), "13090.25");  // widened, never asterisks
+  EXPECT_TRUE(fitsF(999999.99, 9, 2));
+  EXPECT_FALSE(fitsF(999999.996, 9, 2));
+  EXPECT_FALSE(fitsF(std::nan(""), 9, 2));
+  EXPECT_EQ(fieldFaults().count, 0);
+
+  F(123456.0, 5, 1);
+  E(std::numeric_limits<double>::infinity(), 10, 3);
+  I(123, 2);
+  EXPECT_EQ(fieldFaults().count, 3);
+  EXPECT_EQ(fieldFaults().firstValue, 123456.0);
+  EXPECT_EQ(fieldFaults().width, 5);
+  fieldFaults() = FieldFaults{};
 }
 
 }  // namespace

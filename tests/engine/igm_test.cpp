@@ -265,14 +265,15 @@ TEST(IgmWeakRockStep, OutOfRangeDataGiveFiniteResistances) {
   EXPECT_TRUE(std::isfinite(r.tau));
   EXPECT_GT(r.tau, 0.0f);
 
-  // No rock modulus: nothing is mobilized; the modulus message shows asterisks.
+  // No rock modulus: nothing is mobilized; the modulus message says the ratio
+  // has no bound (never a field of asterisks).
   const std::vector<IgmLayer> noModulus{clayLayer(0, 10), weakRockLayer(10, 30, 41660, 1, 3, 0, 0)};
   IgmState empty;
   std::ostringstream report2, notes2;
   const IgmStepResult z = weakRockStep(weakStep(noModulus, 5), empty, report2, notes2);
   EXPECT_EQ(z.tau, 0.0f);
   EXPECT_EQ(z.q, 0.0f);
-  EXPECT_NE(notes2.str().find("                         Ec/Em =*********\n"), std::string::npos) << notes2.str();
+  EXPECT_NE(notes2.str().find("                         Ec/Em =UNBOUNDED\n"), std::string::npos) << notes2.str();
 }
 
 TEST(IgmWeakRock, ModulusSamplesAndQSaboveLifecycle) {

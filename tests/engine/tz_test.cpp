@@ -479,8 +479,9 @@ TEST(TzErrors, ValuesTheMarchCannotUseAreRejected) {
     Call call;
     settle(korven::prepareTz(c.in), 1, curves, call, testFolder());
     EXPECT_EQ(call.status, korven::kStatusInputRejected) << c.name;
+    // The reason goes to the report as well as the run notes.
     EXPECT_NE(call.notes.str().find("CANNOT USE THIS SHAFT"), std::string::npos) << c.name;
-    EXPECT_EQ(call.report.str(), "") << c.name;
+    EXPECT_EQ(call.report.str(), call.notes.str()) << c.name;
   }
 }
 

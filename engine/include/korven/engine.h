@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace korven {
 
@@ -21,8 +22,8 @@ enum RunStatus : int {
   kStatusTzNoConvergence = 2,   // t-z solver: a side-curve depth below the strength profile
   kStatusTzBadCurve = 4,        // t-z solver: the tip below the strength profile (cohesive base)
   kStatusNamesFile = 10,        // names.dat missing or unreadable
-  kStatusFileOpen = 11,         // a run file could not be opened
-  kStatusDataFile = 12,         // the data file is malformed or outside the format
+  kStatusFileOpen = 11,         // an output file cannot be written, or its path names another run file
+  kStatusDataFile = 12,         // the data file is missing, a folder, malformed or outside the format
   kStatusInputRejected = 13,    // well-formed input the analysis cannot handle
   kStatusNeedAnotherLayer = 14, // the design load is not reached within the profile
   kStatusSolverLimit = 15,      // an iteration cap of a settlement method was reached
@@ -48,11 +49,41 @@ struct RunOptions {
   std::ostream* console = nullptr;
   // Date and time printed in the report header; empty: the local time now.
   std::optional<std::tm> when;
+  // Files no output may replace (the run-request file names.dat).
+  std::vector<std::filesystem::path> protectedFiles;
 };
 
-// Runs one analysis. Never throws; problems are written to the run notes
-// (when they can be opened) and reported through the returned status.
+// What became of a run.
+struct RunOutcome {
+  int status = kStatusOk;
+  // Why the run failed: the first line of its error block, or, for a file
+  // that cannot be read or written, its path and the system's message
+  // ("site.kvo: permission denied"). Empty after a complete run.
+  std::string reason;
+  // Warning and error blocks in the run notes.
+  int warnings = 0;
+  // Whether the report, plot data file and run notes were replaced. They are
+  // not when the data file cannot be read (it is missing or a folder), when an
+  // output path names the data file, a protected file or another output, or
+  // when an output cannot be written: the previous files are left as they
+  // were and nothing new is created.
+  bool outputsWritten = false;
+};
+
+// Runs one analysis. Never throws. The outputs are written complete or not
+// at all: the analysis writes into memory, and only a finished run replaces
+// the three files, each through a temporary file in its folder. Problems of
+// the analysis are written to the run notes and the report.
+RunOutcome analyse(const RunFiles& files, const RunOptions& options = {});
+
+// The same, returning only the status.
 int runAnalysis(const RunFiles& files, const RunOptions& options = {});
+
+// Whether two paths name the same file: the same file on disk when both
+// exist (hard links, symbolic links and different spellings included),
+// otherwise the same absolute path once "." and ".." and the symbolic links
+// of the existing folders are resolved.
+bool samePath(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // Runs the analysis named by a names.dat file (the run-request file of the
 // desktop application), as the exported entry point does. `namesFile` is

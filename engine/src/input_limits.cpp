@@ -1,0 +1,179 @@
+#include "input_limits.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace korven {
+
+namespace {
+
+// A value as the file gives it, shortest form ("3E+38", "0.5").
+std::string shown(double v) {
+  char buf[40];
+  auto res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
+  std::string s(buf, res.ptr);
+  for (char& c : s)
+    if (c == 'e') c = 'E';
+  return s;
+}
+
+// A limit that depends on the unit system: "30 FT (9.1 M)".
+struct UnitLimit {
+  float english;
+  float si;
+  const char* text;
+  float in(bool si_) const { return si_ ? si : english; }
+};
+
+using Reason = std::optional<std::string>;
+
+Reason within(const std::string& name, double v, double lo, double hi, const std::string& range) {
+  if (v >= lo && v <= hi) return std::nullopt;
+  return "THE " + name + " (" + shown(v) + ") MUST BE " + range + ".";
+}
+
+Reason notNegative(const std::string& name, double v) {
+  if (v >= 0) return std::nullopt;
+  return "THE " + name + " (" + shown(v) + ") MUST NOT BE NEGATIVE.";
+}
+
+Reason notTooLarge(const std::string& name, double v) {
+  if (std::fabs(v) <= kLargestInputValue) return std::nullopt;
+  return "THE " + name + " (" + shown(v) + ") IS TOO LARGE: ITS MAGNITUDE MAY BE AT MOST 1E+09.";
+}
+
+// Every real of a property row within the general bound; the "no limit"
+// mark of TRANLM and QBMAX (a zero in the file) is not a value.
+Reason rowTooLarge(const LayerRow& r, const std::string& where) {
+  const struct {
+    const char* name;
+    float value;
+  } values[] = {{"NC", r.nc},       {"GAMMA", r.gamma}, {"PHI", r.phi},     {"CU", r.cu},       {"QUR", r.qur},
+                {"QUCON", r.qucon}, {"CS", r.cs},       {"DISCT", r.disct}, {"BDS", r.bds},     {"EL", r.el},
+                {"RQD", r.rqd},     {"SLUMP", r.slump}, {"DELTA", r.delta}, {"NU", r.nu},       {"COEF", r.coef},
+                {"BLOWS", static_cast<float>(r.blows)}};
+  for (const auto& v : values)
+    if (auto reason = notTooLarge(std::string(v.name) + " OF " + where, v.value)) return reason;
+  for (const auto& [name, v] : {std::pair<const char*, float>{"TRANLM", r.tranlm}, {"QBMAX", r.qbmax}})
+    if (v != kNoLimit)
+      if (auto reason = notTooLarge(std::string(name) + " OF " + where, v)) return reason;
+  return std::nullopt;
+}
+
+// The values of one property row that have a meaning of their own.
+Reason rowReason(const LayerInput& layer, const LayerRow& r, const std::string& where) {
+  if (auto reason = rowTooLarge(r, where)) return reason;
+  const int t = layer.type;
+  const bool soil = t == kSand || t == kClay || t == kClayShale;
+  const bool rock = t == kStrongRock || t == kStrongRockBoth || t == kWeakRock;
+  // Blow counts: the layer tables take 0 to 100 for sand, clay, clay shale and
+  // decomposed rock; no count is negative.
+  if (soil || t == kDecomposedRock) {
+    if (auto reason = within("BLOW COUNT BLOWS OF " + where, r.blows, 0, 100, "0 TO 100")) return reason;
+  } else if (t == kGravellySand || t == kGravel) {
+    if (auto reason = notNegative("BLOW COUNT BLOWS OF " + where, r.blows)) return reason;
+  }
+  if (t == kSand && !(r.phi >= 0.0f && r.phi < 90.0f))
+    return "THE FRICTION ANGLE PHI OF " + where + " (" + shown(r.phi) + ") MUST BE AT LEAST 0 AND BELOW 90 DEGREES.";
+  if (soil)
+    if (auto reason = notNegative("COHESION CU OF " + where, r.cu)) return reason;
+  if (rock) {
+    if (auto reason = notNegative("ROCK COMPRESSIVE STRENGTH QUR OF " + where, r.qur)) return reason;
+    if (auto reason = notNegative("ELASTIC MODULUS EL OF " + where, r.el)) return reason;
+    if (auto reason = notNegative("SOCKET DIAMETER BDS OF " + where, r.bds)) return reason;
+  }
+  if (t == kStrongRock || t == kStrongRockBoth) {
+    if (auto reason = notNegative("CONCRETE COMPRESSIVE STRENGTH QUCON OF " + where, r.qucon)) return reason;
+    if (auto reason = notNegative("DISCONTINUITY SPACING CS OF " + where, r.cs)) return reason;
+    if (auto reason = notNegative("DISCONTINUITY THICKNESS DISCT OF " + where, r.disct)) return reason;
+  }
+  if (t == kWeakRock) {
+    if (r.iface < 1 || r.iface > 4)
+      return "THE INTERFACE CONDITION IFACE OF " + where + " (" + std::to_string(r.iface) + ") MUST BE 1, 2, 3 OR 4.";
+    if (auto reason = notNegative("CONCRETE SLUMP SLUMP OF " + where, r.slump)) return reason;
+    if (!(r.delta >= 0.0f && r.delta < 90.0f))
+      return "THE INTERFACE FRICTION ANGLE DELTA OF " + where + " (" + shown(r.delta) +
+             ") MUST BE AT LEAST 0 AND BELOW 90 DEGREES.";
+  }
+  if (t == kDecomposedRock) {
+    if (auto reason = notNegative("YOUNG'S MODULUS EL OF " + where, r.el)) return reason;
+    if (auto reason = notNegative("SOCKET DIAMETER BDS OF " + where, r.bds)) return reason;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string inputLimitReason(const ProjectInput& in) {
+  const bool si = in.si;
+  const auto first = [&]() -> Reason {
+    // Sizes of the shaft, as the data-entry dialogs limit them.
+    const UnitLimit diameterMin{0.1f, 0.03f, "0.1 FT (0.03 M)"};
+    const UnitLimit diameterMax{30.0f, 9.1f, "30 FT (9.1 M)"};
+    if (in.dstart > 0.0f && in.dstart < diameterMin.in(si))
+      return "THE MINIMUM SHAFT DIAMETER DSTART (" + shown(in.dstart) + ") MUST BE AT LEAST " + diameterMin.text + ".";
+    if (in.dstart > diameterMax.in(si))
+      return "THE MINIMUM SHAFT DIAMETER DSTART (" + shown(in.dstart) + ") MUST BE AT MOST " + diameterMax.text + ".";
+    if (in.dialim > diameterMax.in(si))
+      return "THE MAXIMUM SHAFT DIAMETER DIALIM (" + shown(in.dialim) + ") MUST BE AT MOST " + diameterMax.text + ".";
+    if (!(in.ratio == 0.0f || (in.ratio >= 1.0f && in.ratio <= 10.0f)))
+      return "THE RATIO OF BASE TO SHAFT DIAMETER RATIO (" + shown(in.ratio) +
+             ") MUST BE 0 (STRAIGHT SHAFT) OR FROM 1 TO 10.";
+    if (auto reason = within("ANGLE OF THE BELL BELANGL", in.belangl, 0, 90, "FROM 0 TO 90 DEGREES")) return reason;
+    const UnitLimit bottomMax{100.0f, 30.5f, "100 FT (30.5 M)"};
+    if (in.bs > bottomMax.in(si))
+      return "THE LENGTH OF THE BOTTOM PORTION WITHOUT SIDE FRICTION BS (" + shown(in.bs) + ") MUST BE AT MOST " +
+             bottomMax.text + ".";
+    if (auto reason = within("MODULUS OF ELASTICITY OF THE SHAFT Ec", in.ec, 0, 3.0e8, "FROM 0 TO 300000000"))
+      return reason;
+    if (auto reason = notTooLarge("IGNORED TOP PORTION TOPLENG", in.topleng)) return reason;
+    if (auto reason = notTooLarge("OUTPUT DEPTH INCREMENT DZ", in.dz)) return reason;
+
+    // Loading, water and the design method.
+    if (in.ides == 2) {
+      const UnitLimit lengthMax{500.0f, 152.4f, "500 FT (152.4 M)"};
+      if (!(in.dgh > 0.0f && in.dgh < lengthMax.in(si)))
+        return "THE PROPOSED SHAFT LENGTH DGH (" + shown(in.dgh) + ") MUST BE GREATER THAN 0 AND LESS THAN " +
+               lengthMax.text + ".";
+    } else {
+      if (!(in.p > 0.0f))
+        return "THE DESIGN LOAD P (" + shown(in.p) + ") MUST BE GREATER THAN 0 WHEN THE SHAFT LENGTH IS SOUGHT.";
+      if (auto reason = within("DESIGN LOAD P", in.p, 0, 1.0e7, "AT MOST 10000000")) return reason;
+    }
+    if (auto reason = within("WATER TABLE DEPTH WTD", in.wtd, -1.0e5, 1.0e5, "FROM -100000 TO 100000")) return reason;
+    if (in.iupl == 2)
+      if (auto reason = within("REDUCTION FACTOR FOR UPLIFT RUPL", in.rupl, 0, 1, "FROM 0 TO 1")) return reason;
+    if (in.ilrfd != 1) {
+      if (auto reason = within("FACTOR OF SAFETY FST", in.fst, 0, 99.99, "GREATER THAN 0 AND AT MOST 99.99")) return reason;
+      if (auto reason = within("FACTOR OF SAFETY FSB", in.fsb, 0, 99.99, "GREATER THAN 0 AND AT MOST 99.99")) return reason;
+    }
+
+    for (size_t i = 0; i < in.layers.size(); ++i) {
+      const LayerInput& layer = in.layers[i];
+      const std::string n = std::to_string(i + 1);
+      if (auto reason = notTooLarge("DEPTH OF LAYER " + n, layer.depth)) return reason;
+      if (auto reason = rowReason(layer, layer.top, "THE TOP ROW OF LAYER " + n)) return reason;
+      if (auto reason = rowReason(layer, layer.bottom, "THE BOTTOM ROW OF LAYER " + n)) return reason;
+      if (auto reason = notTooLarge("LRFD RESISTANCE FACTOR RFS OF LAYER " + n, layer.rfs)) return reason;
+      if (auto reason = notTooLarge("LRFD RESISTANCE FACTOR RFB OF LAYER " + n, layer.rfb)) return reason;
+      if (in.ilrfd == 1) {
+        if (auto reason = notNegative("LRFD RESISTANCE FACTOR RFS OF LAYER " + n, layer.rfs)) return reason;
+        if (auto reason = notNegative("LRFD RESISTANCE FACTOR RFB OF LAYER " + n, layer.rfb)) return reason;
+      }
+    }
+    return std::nullopt;
+  };
+  return first().value_or(std::string());
+}
+
+std::vector<std::string> inputWarnings(const ProjectInput& in) {
+  std::vector<std::string> warnings = in.warnings;
+  if (in.dialim != 0.0f && in.dialim < in.dstart)
+    warnings.push_back("THE MAXIMUM SHAFT DIAMETER DIALIM (" + shown(in.dialim) +
+                       ") IS SMALLER THAN THE MINIMUM DSTART (" + shown(in.dstart) +
+                       "):\nONE DIAMETER IS ANALYSED.");
+  return warnings;
+}
+
+}  // namespace korven

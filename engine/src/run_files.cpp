@@ -1,0 +1,178 @@
+#include "run_files.h"
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+namespace korven {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The file a path leads to: symbolic links followed when the target exists.
+fs::path resolved(const fs::path& path) {
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(path, ec))) {
+    fs::path target = fs::canonical(path, ec);
+    if (!ec) return target;
+  }
+  return path;
+}
+
+std::string shownPath(const fs::path& path) { return path.string(); }
+
+// Writes `text` to an open file and closes it; the error number of the first
+// failure, or 0.
+int writeAndClose(std::FILE* file, const std::string& text) {
+  int error = 0;
+  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file) != text.size()) error = errno;
+  if (std::fflush(file) != 0 && error == 0) error = errno;
+  if (std::fclose(file) != 0 && error == 0) error = errno;
+  return error;
+}
+
+// A new, exclusively created temporary file next to `target`.
+std::FILE* createTemporary(const fs::path& target, fs::path& temporary, int& error) {
+  static std::atomic<unsigned> counter{0};
+  thread_local std::mt19937 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const unsigned n = (random() ^ (counter++ * 2654435761u)) % 1000000u;
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".~%06u", n);
+    temporary = target;
+    temporary += suffix;
+    errno = 0;
+    std::FILE* file = std::fopen(temporary.string().c_str(), "wbx");
+    if (file) return file;
+    error = errno;
+    if (error != EEXIST) return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool samePath(const fs::path& a, const fs::path& b) {
+  std::error_code ea, eb, ec;
+  if (fs::exists(a, ea) && fs::exists(b, eb)) {
+    const bool same = fs::equivalent(a, b, ec);
+    if (!ec) return same;
+  }
+  const fs::path ca = fs::weakly_canonical(fs::absolute(a, ea), ea);
+  const fs::path cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+  if (ea || eb) return fs::absolute(a).lexically_normal() == fs::absolute(b).lexically_normal();
+  return ca == cb;
+}
+
+std::string systemMessage(int error) {
+  std::string s = std::strerror(error);
+  if (!s.empty()) s[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[0])));
+  return s;
+}
+
+std::string cannotReplace(const fs::path& path) {
+  const fs::path target = resolved(path);
+  std::error_code ec;
+  const fs::file_status st = fs::status(target, ec);
+  if (fs::is_directory(st)) return shownPath(path) + ": " + systemMessage(EISDIR);
+  if (fs::exists(st)) {
+    // A file marked read-only is kept, whoever runs: it was marked so that
+    // it would not change.
+    constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if (fs::is_regular_file(st) && (st.permissions() & kWrite) == fs::perms::none)
+      return shownPath(path) + ": the file is read-only";
+    // Nor is a file this process may not write (or that another program
+    // holds): opening it to append changes nothing.
+    errno = 0;
+    std::FILE* file = std::fopen(target.string().c_str(), "ab");
+    if (!file) return shownPath(path) + ": " + systemMessage(errno ? errno : EACCES);
+    std::fclose(file);
+    return {};
+  }
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  const fs::file_status fst = fs::status(folder, ec);
+  if (!fs::exists(fst)) return shownPath(path) + ": the folder " + folder.string() + " does not exist";
+  if (!fs::is_directory(fst)) return shownPath(path) + ": " + folder.string() + " is not a folder";
+  return {};
+}
+
+std::string replaceOutputs(const std::vector<OutputText>& outputs) {
+  struct Pending {
+    fs::path target;
+    fs::path temporary;
+    const OutputText* output;
+  };
+  std::vector<Pending> renames;
+  std::vector<const OutputText*> inPlace;
+  std::string failure;
+  auto removeTemporaries = [&renames] {
+    for (const Pending& p : renames) {
+      std::error_code ec;
+      fs::remove(p.temporary, ec);
+    }
+  };
+
+  // Regular files (and new ones) go through a temporary file.
+  for (const OutputText& out : outputs) {
+    const fs::path target = resolved(out.path);
+    std::error_code ec;
+    const fs::file_status st = fs::status(target, ec);
+    if (fs::exists(st) && !fs::is_regular_file(st) && !fs::is_directory(st)) {
+      inPlace.push_back(&out);
+      continue;
+    }
+    if (fs::is_directory(st)) {
+      failure = shownPath(out.path) + ": " + systemMessage(EISDIR);
+      break;
+    }
+    Pending p{target, {}, &out};
+    int error = 0;
+    std::FILE* file = createTemporary(target, p.temporary, error);
+    if (!file) {
+      failure = "cannot write " + shownPath(out.path) + ": " + systemMessage(error ? error : EACCES);
+      break;
+    }
+    renames.push_back(p);
+    if (int e = writeAndClose(file, out.text)) {
+      failure = "cannot write " + shownPath(out.path) + ": " + systemMessage(e);
+      break;
+    }
+    // The new file keeps the permissions of the one it replaces.
+    if (fs::exists(st)) fs::permissions(p.temporary, st.permissions(), fs::perm_options::replace, ec);
+  }
+  // Devices and other special files are written in place, once every
+  // regular output is complete.
+  if (failure.empty()) {
+    for (const OutputText* out : inPlace) {
+      errno = 0;
+      std::FILE* file = std::fopen(resolved(out->path).string().c_str(), "wb");
+      int e = file ? writeAndClose(file, out->text) : (errno ? errno : EACCES);
+      if (e) {
+        failure = "cannot write " + shownPath(out->path) + ": " + systemMessage(e);
+        break;
+      }
+    }
+  }
+  if (!failure.empty()) {
+    removeTemporaries();
+    return failure;
+  }
+  for (size_t i = 0; i < renames.size(); ++i) {
+    std::error_code ec;
+    fs::rename(renames[i].temporary, renames[i].target, ec);
+    if (ec) {
+      // The outputs renamed before this one are already replaced; the rest
+      // keep their previous content.
+      const std::string reason = "cannot replace " + shownPath(renames[i].output->path) + ": " + ec.message();
+      for (size_t k = i; k < renames.size(); ++k) fs::remove(renames[k].temporary, ec);
+      return reason;
+    }
+  }
+  return {};
+}
+
+}  // namespace korven

@@ -1,0 +1,40 @@
+// The files of a run on disk: which paths name the same file, and replacing
+// the output files so that a failed run leaves the previous ones as they were.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "korven/engine.h"
+
+namespace korven {
+
+// samePath (which two paths name the same file) is declared in
+// korven/engine.h.
+
+// The system's message for an error number, starting in lower case
+// ("permission denied", "is a directory").
+std::string systemMessage(int error);
+
+// Why `path` cannot be replaced by a run, or empty when it can: it is a
+// folder, it is marked read-only, it exists and may not be written, or its
+// folder does not exist.
+// Nothing is created or changed.
+std::string cannotReplace(const std::filesystem::path& path);
+
+struct OutputText {
+  std::filesystem::path path;
+  std::string text;
+};
+
+// Writes every text to a temporary file in the folder of its output,
+// checking every write, the flush and the close; only when all are complete
+// are they renamed over the outputs, which keep their permissions. An output
+// that is not a regular file (a device such as /dev/null) is written in
+// place. Returns the reason of the first failure, after removing the
+// temporary files, or an empty string. A symbolic link is followed: the file
+// it points to is replaced and the link kept.
+std::string replaceOutputs(const std::vector<OutputText>& outputs);
+
+}  // namespace korven
