@@ -237,18 +237,6 @@ TEST(Project, StoredValuesMarkOnlyRealChanges) {
   EXPECT_FALSE(model.IsModified());
 }
 
-TEST(Project, ChoosingAnotherDesignMethodIsAChange) {
-  TProjectModel model;
-  int refreshed = 0;
-  model.LayerGrid().OnStructureChanged = [&] { ++refreshed; };
-  model.ChooseDesignMethod(2);
-  EXPECT_FALSE(model.IsModified());
-  model.ChooseDesignMethod(1);
-  EXPECT_TRUE(model.IsModified());
-  EXPECT_EQ(model.Data().ILRFD, 1);
-  EXPECT_EQ(refreshed, 2);  // the open layer window follows each choice
-}
-
 TEST(Project, DesignMethodShowsTheResistanceFactors) {
   TProjectModel model;
   model.SetDesignMethod(1);

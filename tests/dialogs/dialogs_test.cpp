@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QComboBox>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -7,27 +9,36 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 #include <memory>
 
 #include "korven/app/project.h"
+#include "korven/app/datawindows.h"
+#include "korven/app/soiltables.h"
 #include "korven/dialogs/datadialogs.h"
+#include "korven/input/tableform.h"
+#include "korven/window/mainform.h"
 #include "korven/input/dataedit.h"
 #include "korven/ui/recordingprompter.h"
 
 using namespace korven;
 using namespace korven::app;
+using korven::window::DataDialog;
+using korven::window::TMainForm;
 
 class TestDialogs : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QMainWindow> main_;
+  QTemporaryDir settings_;
+  std::unique_ptr<TMainForm> main_;
   QMdiArea* area_ = nullptr;
   QLineEdit* elsewhere_ = nullptr;  // a field in another child window
-  std::unique_ptr<TProjectModel> model_;
-  std::unique_ptr<TDataDialogs> dialogs_;
-  QString wordProcessor_;
+  TProjectModel* model_ = nullptr;
 
   static QMdiSubWindow* SubOf(QWidget* form) { return qobject_cast<QMdiSubWindow*>(form->parentWidget()); }
   static void Flush() {
@@ -46,47 +57,60 @@ class TestDialogs : public QObject {
   }
   static QString Label(TDataEdit* edit) { return edit->EditLabel()->text(); }
 
+  TDataForm* Show(DataDialog kind) {
+    main_->ShowDataDialog(kind);
+    return qobject_cast<TDataForm*>(main_->DataDialogWindow(kind));
+  }
+  TDataForm* Find(DataDialog kind) { return qobject_cast<TDataForm*>(main_->DataDialogWindow(kind)); }
+  // The close request; true when the dialog closed.
+  bool Close(DataDialog kind) {
+    main_->CloseDataDialog(kind);
+    Flush();
+    return !main_->DataDialogWindow(kind);
+  }
+
  private slots:
+  void initTestCase() {
+    // Settings of the tests stay out of the user's.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
+  }
   void init() {
-    main_ = std::make_unique<QMainWindow>();
-    area_ = new QMdiArea;
-    main_->setCentralWidget(area_);
+    main_ = std::make_unique<TMainForm>();
+    InstallDataWindows(*main_);
+    area_ = main_->MdiArea();
     main_->resize(1400, 900);
+    main_->SetWordProcessor("/usr/bin/editor");
     elsewhere_ = new QLineEdit;
-    area_->addSubWindow(elsewhere_)->setGeometry(900, 600, 200, 80);
+    main_->AddChildWindow(elsewhere_)->setGeometry(900, 600, 200, 80);
     main_->show();
     main_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main_.get()));
-    model_ = std::make_unique<TProjectModel>();
-    dialogs_ = std::make_unique<TDataDialogs>(*model_, area_);
-    model_->OnUnitSystemChanged = [this] { dialogs_->UnitSystemChanged(); };
-    wordProcessor_ = "/usr/bin/editor";
-    dialogs_->WordProcessor = [this] { return wordProcessor_; };
-    dialogs_->SetWordProcessor = [this](const QString& path) { wordProcessor_ = path; };
+    model_ = &main_->Project();
   }
   void cleanup() {
-    dialogs_.reset();
     main_.reset();
-    model_.reset();
     Flush();
+    TMainForm::SetDataDialogFactory(nullptr);
+    TGridTable::SetWindowFactory(nullptr);
   }
 
   void eachDialogOpensOnceWithItsCaptionAndFocus_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("firstLabel");
-    QTest::newRow("title") << int(TDataDialogs::Title) << "Project Title" << "";
-    QTest::newRow("shaft") << int(TDataDialogs::ShaftProperties) << "Drilled-Shaft Properties"
+    QTest::newRow("title") << int(DataDialog::Title) << "Project Title" << "";
+    QTest::newRow("shaft") << int(DataDialog::ShaftProperties) << "Drilled-Shaft Properties"
                            << "Minimum Shaft Diameter, B, to be Considered (ft)";
-    QTest::newRow("length") << int(TDataDialogs::ShaftLength) << "Drilled Shaft Length"
+    QTest::newRow("length") << int(DataDialog::ShaftLength) << "Drilled Shaft Length"
                             << "Enter the proposed &length (ft)";
-    QTest::newRow("load") << int(TDataDialogs::DesignLoad) << "Specification of Design Load"
+    QTest::newRow("load") << int(DataDialog::DesignLoad) << "Specification of Design Load"
                           << "Enter the &design load (tons)";
-    QTest::newRow("water") << int(TDataDialogs::WaterTable) << "Water Table"
+    QTest::newRow("water") << int(DataDialog::WaterTable) << "Water Table"
                            << "&Depth of water table (ft)";
-    QTest::newRow("safety") << int(TDataDialogs::SafetyFactors) << "Factor of Safety (F.S.)"
+    QTest::newRow("safety") << int(DataDialog::FactorsOfSafety) << "Factor of Safety (F.S.)"
                             << "The F.S. applied to the ultimate &side friction";
-    QTest::newRow("options") << int(TDataDialogs::ControlOptions) << "Control Options"
+    QTest::newRow("options") << int(DataDialog::ControlOptions) << "Control Options"
                              << "Output Increment (ft)";
   }
 
@@ -94,8 +118,8 @@ class TestDialogs : public QObject {
     QFETCH(int, kind);
     QFETCH(QString, caption);
     QFETCH(QString, firstLabel);
-    const auto k = static_cast<TDataDialogs::Kind>(kind);
-    TDataForm* form = dialogs_->Show(k);
+    const auto k = static_cast<DataDialog>(kind);
+    TDataForm* form = Show(k);
     QCOMPARE(form->windowTitle(), caption);
     QCOMPARE(area_->activeSubWindow(), SubOf(form));
     if (firstLabel.isEmpty()) {
@@ -105,17 +129,17 @@ class TestDialogs : public QObject {
       QCOMPARE(Label(form->Edits().front()), firstLabel);
     }
     const int windows = static_cast<int>(area_->subWindowList().size());
-    QCOMPARE(dialogs_->Show(k), form);
+    QCOMPARE(Show(k), form);
     QCOMPARE(static_cast<int>(area_->subWindowList().size()), windows);
-    QVERIFY(dialogs_->Close(k));
-    QVERIFY(!dialogs_->Find(k));
+    QVERIFY(Close(k));
+    QVERIFY(!Find(k));
     Flush();
     QCOMPARE(static_cast<int>(area_->subWindowList().size()), windows - 1);
     QVERIFY2(!model_->IsModified(), "opening and closing a dialog changes nothing");
   }
 
   void shaftDialogShowsItsFieldsAndNotes() {
-    TDataForm* form = dialogs_->Show(TDataDialogs::ShaftProperties);
+    TDataForm* form = Show(DataDialog::ShaftProperties);
     const auto& e = form->Edits();
     QCOMPARE(e.size(), std::size_t(7));
     QCOMPARE(Label(e[2]), QString("&Ratio of Base Diameter to Shaft Diameter,  Bb/B"));
@@ -142,7 +166,7 @@ class TestDialogs : public QObject {
   void invalidEntryBringsTheDialogBackAndBlocksTheClose() {
     korven::ui::TRecordingPrompter prompter;
     model_->Data().BELANGL = 30;
-    TDataForm* form = dialogs_->Show(TDataDialogs::ShaftProperties);
+    TDataForm* form = Show(DataDialog::ShaftProperties);
     TDataEdit* angle = form->Edits()[3];
     QCOMPARE(angle->text(), QString("30"));
     Retype(angle, "45x");
@@ -155,13 +179,13 @@ class TestDialogs : public QObject {
     QCOMPARE(angle->text(), QString("45x"));
     QCOMPARE(double(model_->Data().BELANGL), 30.0);
 
-    QVERIFY(!dialogs_->Close(TDataDialogs::ShaftProperties));
+    QVERIFY(!Close(DataDialog::ShaftProperties));
     QCOMPARE(prompter.informations.size(), 2);
-    QVERIFY(dialogs_->Find(TDataDialogs::ShaftProperties));
+    QVERIFY(Find(DataDialog::ShaftProperties));
     QCOMPARE(angle->text(), QString("45x"));
 
     Retype(angle, "45");
-    QVERIFY(dialogs_->Close(TDataDialogs::ShaftProperties));
+    QVERIFY(Close(DataDialog::ShaftProperties));
     QCOMPARE(double(model_->Data().BELANGL), 45.0);
     QVERIFY(model_->IsModified());
     QCOMPARE(prompter.informations.size(), 2);
@@ -169,7 +193,7 @@ class TestDialogs : public QObject {
 
   void outOfRangeEntryTakesTheLimit() {
     korven::ui::TRecordingPrompter prompter;
-    TDataForm* form = dialogs_->Show(TDataDialogs::ShaftProperties);
+    TDataForm* form = Show(DataDialog::ShaftProperties);
     Retype(form->Edits()[0], "45");
     QTest::keyClick(form->Edits()[0], Qt::Key_Tab);
     Flush();
@@ -179,17 +203,18 @@ class TestDialogs : public QObject {
   }
 
   void shaftLengthThenDesignLoadKeepsOnlyTheLoad() {
-    dialogs_->SpecifyShaftLength();
+    main_->MethodLengthClick();
     QCOMPARE(model_->Data().IDES, 2);
-    auto* length = static_cast<TLoadingForm*>(dialogs_->Find(TDataDialogs::ShaftLength));
+    auto* length = static_cast<TLoadingForm*>(Find(DataDialog::ShaftLength));
     QVERIFY(length);
     QTest::keyClicks(QApplication::focusWidget(), "30");
-    dialogs_->SpecifyDesignLoad();
+    main_->MethodLoadClick();
+    Flush();
     QCOMPARE(model_->Data().IDES, 1);
-    QVERIFY(!dialogs_->Find(TDataDialogs::ShaftLength));
+    QVERIFY(!Find(DataDialog::ShaftLength));
     QCOMPARE(double(model_->Data().DGH), 30.0);
 
-    auto* load = static_cast<TLoadingForm*>(dialogs_->Find(TDataDialogs::DesignLoad));
+    auto* load = static_cast<TLoadingForm*>(Find(DataDialog::DesignLoad));
     QVERIFY(load);
     QCOMPARE(QApplication::focusWidget(), load->FirstEdit());
     QTest::keyClicks(load->FirstEdit(), "500");
@@ -203,17 +228,17 @@ class TestDialogs : public QObject {
   void compressionResetsTheUpliftFactor_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("enabledUnderCompression");
-    QTest::newRow("shaft length") << int(TDataDialogs::ShaftLength) << false;
-    QTest::newRow("design load") << int(TDataDialogs::DesignLoad) << true;
+    QTest::newRow("shaft length") << int(DataDialog::ShaftLength) << false;
+    QTest::newRow("design load") << int(DataDialog::DesignLoad) << true;
   }
 
   void compressionResetsTheUpliftFactor() {
     QFETCH(int, kind);
     QFETCH(bool, enabledUnderCompression);
-    const auto k = static_cast<TDataDialogs::Kind>(kind);
+    const auto k = static_cast<DataDialog>(kind);
     model_->Data().IUPL = 2;
     model_->Data().RUPL = 0.5L;
-    auto* form = static_cast<TLoadingForm*>(dialogs_->Show(k));
+    auto* form = static_cast<TLoadingForm*>(Show(k));
     QVERIFY(form->UpliftButton()->isChecked());
     QCOMPARE(form->ReductionEdit()->text(), QString("0.5"));
     QVERIFY(form->ReductionEdit()->isEnabled());
@@ -230,11 +255,11 @@ class TestDialogs : public QObject {
 
     // Uplift with a factor, stored when the dialog is left.
     model_->SetModified(false);
-    dialogs_->Show(k);
+    Show(k);
     form->UpliftButton()->click();
     QVERIFY(form->ReductionEdit()->isEnabled());
     Retype(form->ReductionEdit(), "0.8");
-    QVERIFY(dialogs_->Close(k));
+    QVERIFY(Close(k));
     QCOMPARE(model_->Data().IUPL, 2);
     QCOMPARE(double(model_->Data().RUPL), 0.8);
     QVERIFY(model_->IsModified());
@@ -242,10 +267,10 @@ class TestDialogs : public QObject {
 
   void unitSwitchRelabelsAndConvertsOpenDialogs() {
     model_->Data().DSTART = 3;
-    TDataForm* shaft = dialogs_->Show(TDataDialogs::ShaftProperties);
-    TDataForm* options = dialogs_->Show(TDataDialogs::ControlOptions);
+    TDataForm* shaft = Show(DataDialog::ShaftProperties);
+    TDataForm* options = Show(DataDialog::ControlOptions);
     QCOMPARE(Label(shaft->Edits()[0]), QString("Minimum Shaft Diameter, B, to be Considered (ft)"));
-    model_->SetUnitSystem(2);
+    main_->UnitsSIClick();
     QCOMPARE(Label(shaft->Edits()[0]), QString("Minimum Shaft Diameter, B, to be Considered (m)"));
     // 3 / 3.280839895 in 18 significant digits.
     QCOMPARE(shaft->Edits()[0]->text(), QString("0.9144000000036576"));
@@ -257,27 +282,27 @@ class TestDialogs : public QObject {
     // their digits.
     const long double converted = model_->Data().DSTART;
     model_->SetModified(false);
-    dialogs_->Close(TDataDialogs::ShaftProperties);
+    Close(DataDialog::ShaftProperties);
     QCOMPARE(model_->Data().DSTART, converted);
     QVERIFY(!model_->IsModified());
   }
 
   void titleIsOneLineOfEightyCharacters() {
-    auto* form = static_cast<TTitleForm*>(dialogs_->Show(TDataDialogs::Title));
+    auto* form = static_cast<TTitleForm*>(Show(DataDialog::Title));
     QCOMPARE(form->TitleEdit()->text(), QString("New Pile"));
     const QString typed = QString(81, QLatin1Char('x'));
     Retype(form->TitleEdit(), typed);
     QCOMPARE(form->TitleEdit()->text(), typed.left(80));
     QTest::keyClick(form->TitleEdit(), Qt::Key_Return);
     QCOMPARE(form->TitleEdit()->text(), typed.left(80));
-    QVERIFY(dialogs_->Close(TDataDialogs::Title));
+    QVERIFY(Close(DataDialog::Title));
     QCOMPARE(QString::fromStdString(model_->Data().TITLE), typed.left(80));
     QVERIFY(model_->IsModified());
   }
 
   void optionsStoreTheirChangesAsModified() {
     korven::ui::TRecordingPrompter prompter;
-    auto* form = static_cast<TControlOptionsForm*>(dialogs_->Show(TDataDialogs::ControlOptions));
+    auto* form = static_cast<TControlOptionsForm*>(Show(DataDialog::ControlOptions));
     QCOMPARE(form->EditorPath()->text(), QString("/usr/bin/editor"));
     QVERIFY(form->LinearButton()->isChecked());
     QCOMPARE(form->LinearButton()->text(),
@@ -291,7 +316,7 @@ class TestDialogs : public QObject {
 
     // Only the output increment changes.
     model_->SetModified(false);
-    dialogs_->Show(TDataDialogs::ControlOptions);
+    Show(DataDialog::ControlOptions);
     Retype(form->Edits()[0], "0.5");
     prompter.fileNames = {"/usr/bin/vi"};
     form->BrowseButton()->click();
@@ -299,45 +324,138 @@ class TestDialogs : public QObject {
     QCOMPARE(prompter.openRequests[0].startPath, QString("/usr/bin/editor"));
     QVERIFY(prompter.openRequests[0].mustExist);
     QCOMPARE(form->EditorPath()->text(), QString("/usr/bin/vi"));
-    QVERIFY(dialogs_->Close(TDataDialogs::ControlOptions));
+    QVERIFY(Close(DataDialog::ControlOptions));
     QCOMPARE(double(model_->Data().DZ), 0.5);
     QVERIFY(model_->IsModified());
-    QCOMPARE(wordProcessor_, QString("/usr/bin/vi"));
+    QCOMPARE(main_->WordProcessor(), QString("/usr/bin/vi"));
   }
 
   void typingInAWatchedEditMarksAtOnce() {
-    TDataForm* water = dialogs_->Show(TDataDialogs::WaterTable);
+    TDataForm* water = Show(DataDialog::WaterTable);
     QVERIFY(!model_->IsModified());
     QTest::keyClicks(water->Edits()[0], "1");
     QVERIFY(model_->IsModified());
 
     // The reduction factor is not watched: only its stored change counts.
-    QVERIFY(dialogs_->Close(TDataDialogs::WaterTable));
+    QVERIFY(Close(DataDialog::WaterTable));
     model_->SetModified(false);
-    auto* load = static_cast<TLoadingForm*>(dialogs_->Show(TDataDialogs::DesignLoad));
+    auto* load = static_cast<TLoadingForm*>(Show(DataDialog::DesignLoad));
     load->UpliftButton()->click();
     QTest::keyClicks(load->ReductionEdit(), "9");
     QVERIFY(!model_->IsModified());
   }
 
-  void discardedDialogsStoreNothing() {
+  void newProjectClosesTheDialogs() {
     korven::ui::TRecordingPrompter prompter;
-    TDataForm* water = dialogs_->Show(TDataDialogs::WaterTable);
+    TDataForm* water = Show(DataDialog::WaterTable);
     Retype(water->Edits()[0], "12x");
-    dialogs_->Show(TDataDialogs::SafetyFactors);
-    dialogs_->DiscardAll();
+    // An invalid entry stops the command before anything is replaced.
+    main_->FileNewClick();
     Flush();
-    QVERIFY(!dialogs_->Find(TDataDialogs::WaterTable));
-    QVERIFY(!dialogs_->Find(TDataDialogs::SafetyFactors));
-    QCOMPARE(area_->subWindowList().size(), 1);  // the other window only
+    QCOMPARE(prompter.informations.size(), 1);
+    QVERIFY(Find(DataDialog::WaterTable));
+    QVERIFY(prompter.questions.isEmpty());
+
+    Retype(water->Edits()[0], "12");
+    Show(DataDialog::FactorsOfSafety);
+    prompter.answers = {korven::ui::Answer::No};
+    main_->FileNewClick();
+    Flush();
+    QCOMPARE(prompter.questions, QStringList{"Do you want to save any changes?"});
+    QVERIFY(!Find(DataDialog::WaterTable));
+    QVERIFY(!Find(DataDialog::FactorsOfSafety));
     QCOMPARE(double(model_->Data().WTD), 0.0);
+    QVERIFY(!model_->IsModified());
+  }
+
+  void keyboardClosesAndSwitchesChildWindows() {
+    TDataForm* water = Show(DataDialog::WaterTable);
+    TDataForm* safety = Show(DataDialog::FactorsOfSafety);
+    QCOMPARE(area_->activeSubWindow(), SubOf(safety));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    Flush();
+    QVERIFY(area_->activeSubWindow() != SubOf(safety));
+
+    main_->ShowDataDialog(DataDialog::WaterTable);
+    QCOMPARE(area_->activeSubWindow(), SubOf(water));
+    QTest::keyClicks(QApplication::focusWidget(), "6");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    Flush();
+    QVERIFY(!Find(DataDialog::WaterTable));
+    QCOMPARE(double(model_->Data().WTD), 6.0);
+
+    // The layer table closes the same way, its entry stored first.
+    main_->DataLayersClick();
+    auto* layers = qobject_cast<TTableForm*>(area_->activeSubWindow()->widget());
+    QVERIFY(layers);
+    layers->MoveToCell(0, 1);
+    QTest::keyClicks(QApplication::focusWidget(), "25");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    Flush();
+    QVERIFY(!model_->LayerGrid().Window());
+    QCOMPARE(double(model_->LayerGrid().Cell(kColDepth, 0).AsFloat()), 25.0);
+  }
+
+  void layerTableFollowsTheDesignMethod() {
+    main_->DataLayersClick();
+    auto* layers = qobject_cast<TTableForm*>(area_->activeSubWindow()->widget());
+    QVERIFY(layers);
+    QCOMPARE(layers->windowTitle(), QString("Soil Layer Data "));
+    QCOMPARE(layers->Grid()->columnCount(), 5);
+    QCOMPARE(layers->CommentLabel()->text(), QString::fromStdString(LayerComments(false)).replace('\r', '\n'));
+    main_->DesignLRFDClick();
+    QCOMPARE(layers->Grid()->columnCount(), 7);
+    QCOMPARE(layers->Grid()->horizontalHeaderItem(5)->text(), QString("LRFD Resistance Factor\n(Side Friction)"));
+    QVERIFY(layers->CommentLabel()->text().contains(QString::fromUtf8("\n\u00B7 Options for entering LRFD")));
+    main_->DesignASDClick();
+    QCOMPARE(layers->Grid()->columnCount(), 5);
+
+    // The tool-bar button opens it again once closed.
+    QVERIFY(SubOf(layers)->close());
+    Flush();
+    main_->Action("ToolLayers")->trigger();
+    QVERIFY(model_->LayerGrid().Window());
+    QVERIFY(qobject_cast<TTableForm*>(area_->activeSubWindow()->widget()));
+  }
+
+  void everyMaterialOpensItsTable() {
+    main_->DataLayersClick();
+    auto* layers = qobject_cast<TTableForm*>(area_->activeSubWindow()->widget());
+    auto* combo = qobject_cast<QComboBox*>(layers->Grid()->cellWidget(0, 0));
+    QCOMPARE(combo->count(), 9);
+    for (int type = 1; type <= 9; ++type) {
+      combo->setCurrentIndex(type - 1);
+      emit combo->activated(type - 1);
+      TGridTable* templ = model_->Tables().Template(type);
+      auto* button = qobject_cast<QPushButton*>(layers->Grid()->cellWidget(0, 2));
+      QCOMPARE(button->text(), QString("1: ") + QString::fromStdString(templ->Caption()));
+      button->click();
+      auto* material = qobject_cast<TTableForm*>(area_->activeSubWindow()->widget());
+      QVERIFY(material && material != layers);
+      QCOMPARE(material->windowTitle(), QString::fromStdString(templ->Caption()) + " 1");
+      QCOMPARE(material->Grid()->columnCount(), templ->ColumnCount());
+      QCOMPARE(material->Grid()->rowCount(), 2);
+      QVERIFY(!material->AddRowButton()->isVisible());
+      QCOMPARE(material->CommentLabel()->isVisible(), type <= 2);
+      if (type == 2)
+        QVERIFY(material->CommentLabel()->text().startsWith(
+            "The user may optionally enter blow counts only in cases the cohesion is not readily available.\n"));
+      main_->ShowDataDialog(DataDialog::Title);  // back to the layer grid by another window
+      area_->setActiveSubWindow(SubOf(layers));
+    }
+    Flush();
+    // Each change of material replaced the table and its window: one left.
+    int materials = 0;
+    for (QMdiSubWindow* sub : area_->subWindowList())
+      if (auto* form = qobject_cast<TTableForm*>(sub->widget()); form && form != layers) ++materials;
+    QCOMPARE(materials, 1);
   }
 
   void activationShowsTheProjectsCurrentValues() {
-    TDataForm* water = dialogs_->Show(TDataDialogs::WaterTable);
+    TDataForm* water = Show(DataDialog::WaterTable);
     ClickElsewhere();
     model_->Data().WTD = 7.5L;
-    dialogs_->Show(TDataDialogs::WaterTable);
+    Show(DataDialog::WaterTable);
     QCOMPARE(water->Edits()[0]->text(), QString("7.5"));
   }
 };

@@ -103,7 +103,7 @@ void TDataForm::Reload() {
 }
 
 bool TDataForm::Deactivate() {
-  if (closing_ || discarding_) return true;
+  if (closing_) return true;
   if (ValidatesOnDeactivate()) {
     if (TDataEdit* edit = FocusedEdit(); edit && !edit->Validate()) {
       held_ = edit;
@@ -118,7 +118,7 @@ bool TDataForm::Deactivate() {
 
 void TDataForm::BringBackLater() {
   QTimer::singleShot(0, this, [this] {
-    if (closing_ || discarding_) return;
+    if (closing_) return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
       if (sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
       sub->raise();
@@ -142,33 +142,26 @@ void TDataForm::FocusFirstField() {
   }
 }
 
-void TDataForm::Discard() {
-  discarding_ = true;
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-    sub->close();
-  else
-    close();
-}
-
 void TDataForm::closeEvent(QCloseEvent* event) {
-  if (!discarding_) {
-    if (!CloseAllowed()) {
-      event->ignore();
-      return;
-    }
-    held_ = nullptr;
-    if (!Deactivate()) {
-      event->ignore();
-      return;
-    }
+  if (!CloseAllowed()) {
+    event->ignore();
+    return;
+  }
+  held_ = nullptr;
+  if (!Deactivate()) {
+    event->ignore();
+    return;
   }
   closing_ = true;
   event->accept();
-  emit Closed();
 }
 
 void TDataForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (!shown_) {
+    shown_ = true;
+    FocusFirstField();
+  }
   if (hooked_) return;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
     hooked_ = true;

@@ -178,15 +178,7 @@ void TProjectModel::SetModified(bool modified) {
 void TProjectModel::SetDesignMethod(int ilrfd) {
   data_.ILRFD = ilrfd;
   tables_.ShowResistanceFactors(ilrfd == 1);
-  TGridTable& layers = tables_.tblSoilLayers;
-  layers.SetComments(LayerComments(ilrfd == 1));
-  // Columns shown or hidden: the open window lays itself out again.
-  if (layers.OnStructureChanged) layers.OnStructureChanged();
-}
-
-void TProjectModel::ChooseDesignMethod(int ilrfd) {
-  if (ilrfd != data_.ILRFD) modified_ = true;
-  SetDesignMethod(ilrfd);
+  tables_.tblSoilLayers.SetComments(LayerComments(ilrfd == 1));
 }
 
 void TProjectModel::StoreValue(int& field, int value) {

@@ -1,19 +1,16 @@
-// The seven data-entry dialogs of the project (title, drilled-shaft
-// properties, shaft length, design load, water table, factors of safety,
-// control options) and TDataDialogs, which opens each at most once in the
-// main window's MDI area and runs the computation-mode menu.
+// The seven data-entry dialogs of the project: title, drilled-shaft
+// properties, shaft length, design load, water table, factors of safety and
+// control options. The main window opens each at most once as a child of its
+// MDI area.
 #pragma once
 
-#include <QPointer>
 #include <QString>
-#include <array>
 #include <functional>
 
 #include "korven/dialogs/dataform.h"
 
 class QButtonGroup;
 class QLineEdit;
-class QMdiArea;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -152,48 +149,17 @@ class TControlOptionsForm : public TDataForm {
   QPushButton* browse_;
 };
 
-// Opens the dialogs: each is created on first use, exists at most once and
-// is freed when closed.
-class TDataDialogs : public QObject {
-  Q_OBJECT
- public:
-  enum Kind { Title, ShaftProperties, ShaftLength, DesignLoad, WaterTable, SafetyFactors, ControlOptions };
-  static constexpr int kKindCount = 7;
+// The seven dialogs.
+enum class DataFormKind { Title, ShaftProperties, ShaftLength, DesignLoad, WaterTable, SafetyFactors, ControlOptions };
 
-  // Dialogs become children of `area` (top-level windows when it is null).
-  TDataDialogs(TProjectModel& model, QMdiArea* area, QObject* parent = nullptr);
-  // Closes the open dialogs without storing.
-  ~TDataDialogs() override;
-
-  // The text editor setting of the main window, for the options dialog.
-  std::function<QString()> WordProcessor;
-  std::function<void(const QString&)> SetWordProcessor;
-
-  // Shows the dialog, creating it when it is not open, and brings it to the
-  // front.
-  TDataForm* Show(Kind kind);
-  // The open dialog, or nullptr (the open-window flag).
-  TDataForm* Find(Kind kind) const { return forms_[static_cast<std::size_t>(kind)]; }
-  // The close request of an open dialog; false when it refused to close.
-  bool Close(Kind kind);
-  // Closes every dialog without storing (the project is being replaced).
-  void DiscardAll();
-
-  // The computation-mode menu: "Specify the shaft length" and "Specify the
-  // design load".
-  void SpecifyShaftLength();
-  void SpecifyDesignLoad();
-
-  // After a change of unit system: every open dialog shows the converted
-  // numbers and the new labels.
-  void UnitSystemChanged();
-
- private:
-  TDataForm* Create(Kind kind);
-
-  TProjectModel& model_;
-  QPointer<QMdiArea> area_;
-  std::array<QPointer<TDataForm>, kKindCount> forms_;
+// Where the options dialog finds the text editor setting of the main window.
+struct TWordProcessorAccess {
+  std::function<QString()> get;
+  std::function<void(const QString&)> set;
 };
+
+// A new dialog of this kind over `model`, showing the project's values. Its
+// opener puts it into a window and frees it when it closes.
+TDataForm* CreateDataForm(DataFormKind kind, TProjectModel& model, TWordProcessorAccess wordProcessor = {});
 
 }  // namespace korven::app

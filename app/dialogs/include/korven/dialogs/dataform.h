@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "korven/ui/mdichild.h"
+
 class QGridLayout;
 class QLabel;
 
@@ -20,7 +22,7 @@ namespace korven::app {
 
 class TProjectModel;
 
-class TDataForm : public QWidget {
+class TDataForm : public QWidget, public ui::TMdiChild {
   Q_OBJECT
 
  public:
@@ -39,18 +41,14 @@ class TDataForm : public QWidget {
   // stored (false); otherwise every control is stored into the project.
   bool Deactivate();
   // The main window's request before its menus and tool-bar commands.
-  bool StoreValues() { return Deactivate(); }
-  // After a change of unit system: new labels and the converted numbers at
-  // once (a refused entry stays as typed).
+  bool StoreValues() override { return Deactivate(); }
+  // After a change of unit system (or of the project): new labels and the
+  // project's numbers at once (a refused entry stays as typed).
+  void LoadValues() override { Reload(); }
   void Reload();
-  // Puts the keyboard focus into the first field.
+  // Puts the keyboard focus into the first field (done when the dialog is
+  // first shown).
   virtual void FocusFirstField();
-  // Closes without storing anything: the project is being replaced.
-  void Discard();
-
- signals:
-  // The dialog closed and is about to be freed.
-  void Closed();
 
  protected:
   // Project to controls and back.
@@ -90,8 +88,8 @@ class TDataForm : public QWidget {
   std::vector<TDataEdit*> edits_;
   QPointer<TDataEdit> held_;  // the entry whose deactivation was refused
   bool hooked_ = false;
+  bool shown_ = false;
   bool closing_ = false;
-  bool discarding_ = false;
 };
 
 }  // namespace korven::app

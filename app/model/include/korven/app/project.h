@@ -71,12 +71,8 @@ class TProjectModel {
   void SetModified(bool modified);
 
   // Chooses the design method (1 LRFD, 2 ASD): shows or hides the two
-  // resistance-factor columns and sets the layer grid's comment; an open
-  // layer-grid window follows at once.
+  // resistance-factor columns and sets the layer grid's comment.
   void SetDesignMethod(int ilrfd);
-  // The user's choice of design method: as SetDesignMethod, and a method
-  // that differs from the current one marks the project modified.
-  void ChooseDesignMethod(int ilrfd);
 
   // Store a value the user entered in a dialog. A value that differs from
   // the stored one marks the project modified, so that no entry is lost when

@@ -19,6 +19,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "korven/ui/mdichild.h"
+
 class QLabel;
 class QMdiArea;
 class QPushButton;
@@ -32,7 +34,7 @@ class TCellDelegate;
 class TTableWindowHandle;
 class TCellSelectionModel;
 
-class TTableForm : public QWidget {
+class TTableForm : public QWidget, public ui::TMdiChild {
   Q_OBJECT
 
  public:
@@ -60,7 +62,9 @@ class TTableForm : public QWidget {
   // Commits the entry of the current cell (also while it is being typed).
   // An invalid entry is reported, stays in the cell with the cursor in it,
   // and the result is false.
-  bool StoreValues();
+  bool StoreValues() override;
+  // Shows the table's values again.
+  void LoadValues() override { Refresh(); }
   // Puts the keyboard focus into the grid's first field.
   void FocusFirstField();
 
