@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include "korven/app/datawindows.h"
 #include "korven/units/numtext.h"
 #include "korven/window/mainform.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
   korven::window::TMainForm form;
+  korven::app::InstallDataWindows(form);
   form.StartUp(arguments);
   form.show();
   return application.exec();

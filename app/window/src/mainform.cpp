@@ -223,6 +223,19 @@ void TMainForm::CreateActions() {
     windowActions_[static_cast<std::size_t>(i)] = action;
   }
 
+  // Ctrl+F4 closes the active child window (which stores its values first
+  // or, with an invalid entry, refuses); Ctrl+Tab is the MDI area's own.
+  // Where the platform's close keys hold Ctrl+F4 the child windows' own
+  // system menus answer it already.
+  const QKeySequence closeKey(Qt::CTRL | Qt::Key_F4);
+  if (!QKeySequence::keyBindings(QKeySequence::Close).contains(closeKey)) {
+    auto* closeChild = new QAction(tr("Close Window"), this);
+    closeChild->setObjectName(QStringLiteral("WindowCloseChild"));
+    closeChild->setShortcut(closeKey);
+    connect(closeChild, &QAction::triggered, mdiArea_, &QMdiArea::closeActiveSubWindow);
+    addAction(closeChild);
+  }
+
   // Help.
   make("HelpContents", tr("&Contents"), &TMainForm::HelpContentsClick);
   make("HelpManual", tr("&User's Manual"), &TMainForm::HelpManualClick);
