@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "korven/app/datawindows.h"
+#include "korven/plot/widgets/plotform.h"
 #include "korven/units/numtext.h"
 #include "korven/window/mainform.h"
 
@@ -25,7 +26,12 @@ int main(int argc, char** argv) {
 
   korven::window::TMainForm form;
   korven::app::InstallDataWindows(form);
+  // The graph commands open plot windows in the main window's area.
+  korven::TGraphPlot::SetWindowFactory(
+      korven::plot::TPlotForm::Factory([&form](QWidget* plot) { return form.AddChildWindow(plot); }));
   form.StartUp(arguments);
   form.show();
-  return application.exec();
+  const int status = application.exec();
+  korven::TGraphPlot::SetWindowFactory(nullptr);
+  return status;
 }
