@@ -78,8 +78,25 @@ Design Gravel() {
   return {{}, {}, {{6, 6, 4.5}, {18, 18, 4.5}, {18, 5.5, 2.5}, {5.5, 18, 2.5}}};
 }
 
+// The ruled hatches, a line every 8 screen pixels as the platform rules them.
+Design Ruled(bool forward, bool backward, bool horizontal, bool vertical) {
+  Design d;
+  for (double a : {0.5, 8.5, 16.5}) {
+    if (forward) d.lines.push_back({a, 0, a + 24, 24});
+    if (backward) d.lines.push_back({a, 24, a + 24, 0});
+    if (horizontal) d.lines.push_back({0, a, 24, a});
+    if (vertical) d.lines.push_back({a, 0, a, 24});
+  }
+  return d;
+}
+
 Design DesignOf(int code) {
   switch (code) {
+    case 2: return Ruled(true, false, false, false);
+    case 3: return Ruled(false, false, true, true);
+    case 4: return Ruled(true, true, false, false);
+    case 5: return Ruled(false, false, true, false);
+    case 6: return Ruled(false, false, false, true);
     case 1: return Clay();
     case 7: return Sand();
     case 8: return Shale();
@@ -135,13 +152,24 @@ QImage PatternPicture(int code, bool printer, int dpi) {
 }
 
 QBrush PatternBrush(int code, bool printer, int dpi) {
+  Qt::BrushStyle ruled = Qt::NoBrush;
   switch (code) {
-    case 2: return QBrush(Qt::black, Qt::FDiagPattern);
-    case 3: return QBrush(Qt::black, Qt::CrossPattern);
-    case 4: return QBrush(Qt::black, Qt::DiagCrossPattern);
-    case 5: return QBrush(Qt::black, Qt::HorPattern);
-    case 6: return QBrush(Qt::black, Qt::VerPattern);
+    case 2: ruled = Qt::FDiagPattern; break;
+    case 3: ruled = Qt::CrossPattern; break;
+    case 4: ruled = Qt::DiagCrossPattern; break;
+    case 5: ruled = Qt::HorPattern; break;
+    case 6: ruled = Qt::VerPattern; break;
     default: break;
+  }
+  if (ruled != Qt::NoBrush) {
+    // On the screen the platform's own hatch; on a printer the same rules
+    // drawn at its resolution, so that they keep their spacing on paper.
+    if (!printer) return QBrush(Qt::black, ruled);
+    static std::map<std::pair<int, int>, QImage> cache;
+    const int key = std::clamp(dpi, 24, 2400);
+    auto& tile = cache[{code, key}];
+    if (tile.isNull()) tile = DrawDesign(DesignOf(code), key / 96.0, true);
+    return QBrush(tile);
   }
   if (!IsPictureCode(code)) return QBrush(Qt::NoBrush);
   return QBrush(PatternPicture(code, printer, dpi));

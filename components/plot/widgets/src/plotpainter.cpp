@@ -236,7 +236,7 @@ void PaintLayers(TPaint& p) {
   p.painter.save();
   p.painter.setClipRect(QRect(strip.Left, strip.Top, strip.Width() + 1, strip.Height() + 1));
   p.painter.setBrushOrigin(strip.Left, strip.Top);
-  TTextWriter text(p.painter, PlotFont(PlotFontHeight(p.scene.DpiY)));
+  const int fontHeight = PlotFontHeight(p.scene.DpiY);
   int previous = p.mapping.YToPixel(plot.LayerTop);
   const int count = plot.LayerCount() - plot.WallLineCount;
   for (int i = 0; i < count; ++i) {
@@ -253,8 +253,16 @@ void PaintLayers(TPaint& p) {
     // one before the second.
     p.painter.drawRect(QRect(QPoint(strip.Left, previous), QPoint(strip.Right - 2, bottom - 1)));
 
+    // A name wider than the strip (" WEAK ROCK " beside a narrow strip) is
+    // set smaller so that it stays readable.
     const QString name = QString::fromStdString(layer.Name);
-    const int width = text.Width(name);
+    int height = fontHeight;
+    int width = TTextWriter(p.painter, PlotFont(height)).Width(name);
+    if (width > strip.Width() - 2 && width > 0) {
+      height = std::max(1, height * (strip.Width() - 2) / width);
+      width = TTextWriter(p.painter, PlotFont(height)).Width(name);
+    }
+    TTextWriter text(p.painter, PlotFont(height));
     const int x = strip.Left + (strip.Width() - width) / 2;
     const int top = (previous + y) / 2 - text.Height() / 2;
     p.painter.fillRect(QRect(x, top, width, text.Height()), Qt::white);
