@@ -65,7 +65,9 @@ class PlotCommandTest : public QObject {
 
     Project soil("sand-clay-english.kvd");
     QCOMPARE(Korven({"run", soil.file}).code, 0);
-    const Result svg = Korven({"plot", soil.file, "--format", "svg"});
+    QString bare = soil.file;
+    bare.chop(4);  // a name without a period means NAME.kvd
+    const Result svg = Korven({"plot", bare, "--format", "svg"});
     QCOMPARE(svg.code, 0);
     QCOMPARE(svg.out.count("wrote "), 13);
     QVERIFY(QFileInfo::exists(soil.dir.filePath("sand-clay-english-elevation.svg")));

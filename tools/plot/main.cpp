@@ -110,7 +110,10 @@ std::optional<int> Parse(const std::vector<std::string>& args, Options& o) {
     } else if (!a.empty() && a[0] == '-') {
       return Usage("unknown option '" + a + "'");
     } else if (o.input.empty()) {
+      // As with korven run, a name without a period means NAME.kvd.
       o.input = a;
+      if (o.input.filename().string().find('.') == std::string::npos && !o.input.filename().empty())
+        o.input += ".kvd";
     } else {
       return Usage("one data file at a time ('" + o.input.string() + "' and '" + a + "')");
     }
