@@ -40,7 +40,7 @@ constexpr const char* kUsage =
     "combined-design, settlement, settlement-upper, settlement-lower,\n"
     "settlement-combined, and the elevation view of shaft and soil layers,\n"
     "elevation. Run the analysis first (korven run FILE.kvd): the graphs are\n"
-    "read from FILE.kvp.\n"
+    "read from FILE.kvp. A name without a period means NAME.kvd.\n"
     "\n"
     "  --out DIR           folder for the pictures (made when missing)\n"
     "  --format F          png (default), svg, pdf or bmp\n"
