@@ -186,13 +186,20 @@ class PictureTest : public QObject {
     QTemporaryDir dir;
     const Drawn drawn = Draw(plot, dir.filePath("legend.png"));
     QVERIFY(!drawn.image.isNull());
-    QPainter probe(&const_cast<QImage&>(drawn.image));
-    const QSize box = LegendBoxSize(probe, plot, drawn.scene);
+    QImage probeImage(1, 1, QImage::Format_RGB32);
+    QPainter probe(&probeImage);
+    const QRect rect = LegendBoxRect(probe, plot, drawn.scene);
+    const QSize box = rect.size();
+    const TIntRect area{rect.left() + 1, rect.top() + 1, rect.right() - 1, rect.bottom() - 1};
+    // A legend placed at the window's far corner stays inside the frame.
+    TPlotScene corner = drawn.scene;
+    corner.LegendAt = QPointF(0.97, 0.97);
+    const QRect moved = LegendBoxRect(probe, plot, corner);
+    const TIntRect& r = corner.Layout.Plot;
+    QCOMPARE(moved.right() + 1, r.Right);
+    QCOMPARE(moved.bottom() + 1, r.Bottom);
+    QCOMPARE(moved.size(), box);
     probe.end();
-    const TIntRect& r = drawn.scene.Layout.Plot;
-    const int x0 = r.Left + static_cast<int>(r.Width() * drawn.scene.LegendAt.x());
-    const int y0 = r.Top + static_cast<int>(r.Height() * drawn.scene.LegendAt.y());
-    const TIntRect area{x0 + 1, y0 + 1, x0 + box.width() - 1, y0 + box.height() - 1};
     // Two entries; the third curve keeps its red although the second is
     // hidden.
     const int textHeight = QFontMetrics(PlotFont(PlotTextUnit(plot, kDpi))).height();

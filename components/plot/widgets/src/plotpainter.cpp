@@ -202,11 +202,11 @@ std::vector<TBoxEntry> BoxEntries(const TGraphPlot& plot, const TPlotScene& scen
 void PaintLegendBox(TPaint& p) {
   const std::vector<TBoxEntry> entries = BoxEntries(p.plot, p.scene);
   if (entries.empty()) return;
-  const QSize size = LegendBoxSize(p.painter, p.plot, p.scene);
-  const TIntRect& plot = p.scene.Layout.Plot;
+  const QRect box = LegendBoxRect(p.painter, p.plot, p.scene);
+  const QSize size = box.size();
   const int dpiX = p.scene.DpiX, dpiY = p.scene.DpiY;
-  const int x0 = plot.Left + static_cast<int>(plot.Width() * p.scene.LegendAt.x());
-  const int y0 = plot.Top + static_cast<int>(plot.Height() * p.scene.LegendAt.y());
+  const int x0 = box.left();
+  const int y0 = box.top();
 
   p.painter.save();
   p.painter.setPen(QPen(Qt::black, CurvePenWidth(dpiX, 1)));
@@ -316,6 +316,19 @@ QSize LegendBoxSize(QPainter& painter, const TGraphPlot& plot, const TPlotScene&
   for (const TBoxEntry& entry : entries) widest = std::max(widest, text.Width(entry.text));
   const int count = static_cast<int>(entries.size());
   return QSize(widest + 3 * scene.DpiX / 16, count * (text.Height() + scene.DpiY / 32) + scene.DpiY / 32);
+}
+
+QRect LegendBoxRect(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene) {
+  const QSize size = LegendBoxSize(painter, plot, scene);
+  if (size.isEmpty()) return {};
+  const TIntRect& r = scene.Layout.Plot;
+  int x0 = r.Left + static_cast<int>(r.Width() * scene.LegendAt.x());
+  int y0 = r.Top + static_cast<int>(r.Height() * scene.LegendAt.y());
+  // A box that would cross the frame (a legend near the window's edge on a
+  // smaller picture) is moved back inside the plot, right and bottom first.
+  x0 = std::max(r.Left, std::min(x0, r.Right - size.width()));
+  y0 = std::max(r.Top, std::min(y0, r.Bottom - size.height()));
+  return QRect(QPoint(x0, y0), size);
 }
 
 void PaintPlot(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene) {

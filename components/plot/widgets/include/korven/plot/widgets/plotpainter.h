@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <vector>
@@ -64,5 +65,8 @@ void PaintPlot(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scen
 // Size of the legend box of a scene (width, height in pixels); zero when no
 // visible curve is listed.
 QSize LegendBoxSize(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene);
+// Where the legend box goes: at the legend's place as a share of the plot
+// rectangle, moved back inside the plot when it would cross the frame.
+QRect LegendBoxRect(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene);
 
 }  // namespace korven::plot
