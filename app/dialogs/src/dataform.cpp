@@ -12,6 +12,7 @@
 #include "korven/app/project.h"
 #include "korven/input/assignerror.h"
 #include "korven/input/dataedit.h"
+#include "korven/ui/mdiview.h"
 
 namespace korven::app {
 
@@ -161,6 +162,8 @@ void TDataForm::showEvent(QShowEvent* event) {
   if (!shown_) {
     shown_ = true;
     FocusFirstField();
+    // Seen whole where the area has room, once the area has placed it.
+    QTimer::singleShot(0, this, [this] { ui::KeepInView(qobject_cast<QMdiSubWindow*>(parentWidget())); });
   }
   if (hooked_) return;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
@@ -171,6 +174,13 @@ void TDataForm::showEvent(QShowEvent* event) {
 
 void TDataForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
+  // A dialog keeps the size of its content: its child window has no
+  // maximize button.
+  if (event->type() == QEvent::ParentChange) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+      sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  }
   // A dialog of its own (outside an MDI area) follows its window's
   // activation.
   if (event->type() == QEvent::ActivationChange && isWindow()) {

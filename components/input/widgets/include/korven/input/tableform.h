@@ -98,11 +98,14 @@ class TTableForm : public QWidget, public ui::TMdiChild {
   bool CanMove(int fromRow, int fromColumn);
   void ReopenEditor(int row, int gridColumn);
   void EnterPressed();
+  void MoveAcross(int step);
   void FocusChanged(QWidget* old, QWidget* now);
   void AddRowClick();
   void InsertRowClick();
   void DeleteRowClick();
   bool CheckCurrentRow();
+  // After a row button: the keyboard goes back to the grid, in `row`.
+  void ReturnToGrid(int row);
   void UpdateButtons();
   int ColumnWidth(int tableColumn) const;
 
