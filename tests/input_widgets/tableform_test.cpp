@@ -331,6 +331,26 @@ class TestTableForm : public QObject {
     QVERIFY(!small->Grid()->verticalScrollBar()->isVisible());
   }
 
+  void resizingByHandEndsOnWholeRows() {
+    Tables t;
+    t.layers.SetRowCount(12);
+    TTableForm* form = Open(t.layers);
+    QMdiSubWindow* sub = area_->activeSubWindow();
+    const int rowHeight = form->Grid()->rowHeight(0);
+    // The user drags the bottom edge to show part of a row more, then lets go.
+    QTest::mousePress(sub, Qt::LeftButton, {}, QPoint(sub->width() / 2, sub->height() - 2));
+    sub->resize(sub->width() + 37, sub->height() - 2 * rowHeight - rowHeight / 3);
+    QTest::mouseRelease(sub, Qt::LeftButton, {}, QPoint(sub->width() / 2, sub->height() - 2));
+    QTest::qWait(0);
+    QTest::qWait(0);
+    QCOMPARE(form->Grid()->viewport()->height() % rowHeight, 0);
+    QCOMPARE(form->ShownRows(), 7);
+    // No blank beyond the last column either.
+    const int last = form->Grid()->columnCount() - 1;
+    QCOMPARE(form->Grid()->columnViewportPosition(last) + form->Grid()->columnWidth(last),
+             form->Grid()->viewport()->width());
+  }
+
   void dropDownListChoosesTheMaterial() {
     Tables t;
     t.layers.SetRowCount(2);

@@ -781,7 +781,38 @@ void TTableForm::DeleteRowClick() {
 
 // ------------------------------------------------------------------ events
 
+void TTableForm::SnapToCells() {
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!sub || sub->isMaximized() || sub->isMinimized() || grid_->rowCount() == 0 ||
+      grid_->columnCount() == 0)
+    return;
+  const QSize view = grid_->viewport()->size();
+  // Rows: as many whole ones as fit, and no room below the last row.
+  const int rowHeight = grid_->rowHeight(0);
+  const int rows = std::clamp(view.height() / std::max(rowHeight, 1), 1, grid_->rowCount());
+  const int extraHeight = view.height() - rows * rowHeight;
+  // Columns: end at the right edge of the last column seen whole.
+  int right = 0;
+  for (int c = 0; c < grid_->columnCount(); ++c) {
+    const int edge = grid_->columnViewportPosition(c) + grid_->columnWidth(c);
+    if (edge <= view.width()) right = std::max(right, edge);
+  }
+  const int extraWidth = right > 0 ? view.width() - right : 0;
+  shownRows_ = rows;
+  if (extraHeight > 0 || extraWidth > 0) sub->resize(sub->width() - extraWidth, sub->height() - extraHeight);
+}
+
 bool TTableForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget()) {
+    // A resize by hand ends with the mouse button's release.
+    if (event->type() == QEvent::MouseButtonPress) pressedSize_ = parentWidget()->size();
+    if (event->type() == QEvent::MouseButtonRelease && pressedSize_.isValid() &&
+        pressedSize_ != parentWidget()->size()) {
+      pressedSize_ = QSize();
+      QTimer::singleShot(0, this, &TTableForm::SnapToCells);
+    }
+    return false;
+  }
   if (watched == corner_ && event->type() == QEvent::Paint) {
     // Drawn as a header section carrying the TopLeft text.
     auto* corner = static_cast<QWidget*>(watched);
@@ -850,6 +881,8 @@ void InstallTableWindowFactory(QMdiArea* area) {
         form, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Resizing the window by hand ends on whole rows and columns.
+    sub->installEventFilter(form);
     // The program's own picture in the title, as on the other children.
     sub->setWindowIcon(mdiArea->window()->windowIcon());
     return std::make_unique<TTableWindowHandle>(form, sub, mdiArea, false);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 #include <vector>
 
@@ -90,6 +91,8 @@ class TTableForm : public QWidget, public ui::TMdiChild {
   void Refresh();
   void Layout();
   void FitWindow();
+  // After a resize by hand: whole rows and whole columns, no room beyond.
+  void SnapToCells();
   void BuildEditors();
   void CellChanged(int tableColumn, int row);
   void RewriteTextCells();
@@ -122,6 +125,7 @@ class TTableForm : public QWidget, public ui::TMdiChild {
   std::vector<int> visible_;  // table column of each grid column
   int shownRows_ = 0;
   QWidget* corner_ = nullptr;  // the top-left header cell
+  QSize pressedSize_;          // the window's size when a resize by hand began
   bool moving_ = false;        // a move of the current cell of our own
   bool committing_ = false;
 };
