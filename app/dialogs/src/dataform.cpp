@@ -1,6 +1,5 @@
 #include "korven/dialogs/dataform.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -36,8 +35,8 @@ TDataEdit* TDataForm::AddEdit(QGridLayout* grid, int row, int column, const QStr
                               const QString& unitsString, const QString& hint, const QString& note) {
   QLabel* label = nullptr;
   TDataEdit* edit = NewEdit(caption, unitsString, &label);
-  grid->addWidget(label, row, column, Qt::AlignLeft | Qt::AlignVCenter);
   if (note.isEmpty()) {
+    grid->addWidget(label, row, column, Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(edit, row, column + 1, Qt::AlignVCenter);
   } else {
     // The note sits under its edit, in a smaller hand.
@@ -53,9 +52,9 @@ TDataEdit* TDataForm::AddEdit(QGridLayout* grid, int row, int column, const QStr
     layout->addWidget(edit);
     layout->addWidget(noteLabel);
     grid->addWidget(box, row, column + 1, Qt::AlignTop);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    grid->addWidget(label, row, column, Qt::AlignLeft | Qt::AlignTop);
+    // The label stays level with its edit, the note hangs below.
     label->setContentsMargins(0, (edit->sizeHint().height() - label->sizeHint().height()) / 2, 0, 0);
+    grid->addWidget(label, row, column, Qt::AlignLeft | Qt::AlignTop);
   }
   if (!hint.isEmpty()) {
     edit->setToolTip(hint);
