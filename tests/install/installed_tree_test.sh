@@ -36,8 +36,20 @@ if [ "$with_korvenw" = 1 ]; then
 fi
 if [ "$with_plot" = 1 ]; then expected+=(bin/korven-plot); fi
 for f in "${expected[@]}"; do [ -e "$usr/$f" ] || fail "$f is not installed"; done
-examples=$(ls "$source"/examples/*.kvd | wc -l)
-[ "$(ls "$usr"/share/korven/examples/*.kvd | wc -l)" -eq "$examples" ] || fail "not every example project is installed"
+# Every example project, verification example and documentation file.
+for f in "$source"/examples/*.kvd; do
+  [ -f "$usr/share/korven/examples/$(basename "$f")" ] || fail "the example $(basename "$f") is not installed"
+done
+if [ -d "$source/verification" ]; then
+  for f in "$source"/verification/*; do
+    [ -f "$usr/share/korven/verification/$(basename "$f")" ] || fail "verification/$(basename "$f") is not installed"
+  done
+fi
+if [ -d "$source/docs" ]; then
+  (cd "$source" && find docs -name '*.md' -o -name '*.png') | while read -r f; do
+    [ -f "$usr/share/doc/korven/$f" ] || fail "$f is not installed"
+  done
+fi
 
 # Programs started from bin/ are links into the program folder, where the
 # engine library lies beside them.
