@@ -7,7 +7,7 @@ EXAMPLE ?= examples/sand-clay-english.kvd
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages the build needs.
-PACKAGES = cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb locales
+PACKAGES = cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev qt6-base-dev xvfb locales qt6-svg-dev fonts-liberation2
 # ... and the package with its checks: dpkg-shlibdeps, lintian, the desktop
 # entry and MIME checkers, groff for the manual pages.
 PACKAGES += dpkg-dev lintian desktop-file-utils libxml2-utils shared-mime-info groff-base

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "korven/app/datawindows.h"
+#include "korven/plot/widgets/plotform.h"
 #include "korven/units/numtext.h"
 #include "korven/window/enginelibrary.h"
 #include "korven/window/mainform.h"
@@ -88,7 +90,13 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
   korven::window::TMainForm form;
+  korven::app::InstallDataWindows(form);
+  // The graph commands open plot windows in the main window's area.
+  korven::TGraphPlot::SetWindowFactory(
+      korven::plot::TPlotForm::Factory([&form](QWidget* plot) { return form.AddChildWindow(plot); }));
   form.StartUp(arguments);
   form.show();
-  return application.exec();
+  const int status = application.exec();
+  korven::TGraphPlot::SetWindowFactory(nullptr);
+  return status;
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -15,6 +16,13 @@
 #include <vector>
 
 #include "korven/engine.h"
+#include "results_output.h"
+#include "plot_command.h"
+#include "verify.h"
+
+#ifndef KORVEN_VERSION
+#define KORVEN_VERSION "2012.7.17"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -26,20 +34,55 @@ constexpr int kExitFailed = 1;  // at least one run failed
 constexpr int kExitUsage = 2;
 
 void usage(std::ostream& out) {
-  out << "Usage: korven run [-j N] [--summary] FILE.kvd [FILE.kvd ...]\n"
+  out << "Usage: korven run [-j N] [--summary] [--json] [--csv] FILE.kvd [FILE.kvd ...]\n"
+         "       korven verify [FOLDER]\n"
+         "       korven plot FILE.kvd [--out DIR] [--format png|svg|pdf|bmp] [...]\n"
          "       korven --help\n"
+         "       korven --version\n"
          "\n"
-         "Runs the vertically loaded drilled shaft analysis on each data file and\n"
-         "writes, next to it, the report FILE.kvo, the plot data file FILE.kvp and\n"
-         "the run notes FILE.kvr. A name without a period means NAME.kvd.\n"
+         "Commands:\n"
+         "  run      Analyse each data file (vertically loaded drilled shafts). A name\n"
+         "           without a period means NAME.kvd. Each data file is analysed once.\n"
+         "  verify   Run the worked examples built into the program (or those of FOLDER,\n"
+         "           with its published.csv) and compare the computed figures with the\n"
+         "           published ones: example, quantity, published, computed, difference,\n"
+         "           tolerance and verdict.\n"
+         "  plot     Draw the result graphs and the elevation view of an analysed data\n"
+         "           file as PNG, SVG, PDF or BMP pictures, without a display\n"
+         "           (korven plot --help lists its options).\n"
+         "  help     Print this text (also --help or -h).\n"
          "\n"
+         "Options of run:\n"
          "  -j N        analyse up to N files at the same time (default: the number of cores)\n"
-         "  --summary   after each run, print the headline figures of its report\n"
+         "  --summary   after each completed run, print the most efficient shaft of its report\n"
+         "  --json      also write the results as data to NAME.json\n"
+         "  --csv       also write NAME-capacity.csv and NAME-settlement.csv\n"
          "\n"
-         "Prints one line per file: completed runs on standard output, with the\n"
-         "number of warnings in their run notes; failed runs on standard error, with\n"
-         "the reason. The three files of a previous run are replaced only by a\n"
-         "complete new set. Exits with 1 when any run failed.\n";
+         "  --version   print the program's version\n"
+         "\n"
+         "Files written next to each data file NAME.kvd (existing ones are replaced,\n"
+         "all together or not at all):\n"
+         "  NAME.kvo              the report: input echo, capacity tables, settlement tables\n"
+         "  NAME.kvp              the plot data file: capacity and load-settlement curves\n"
+         "  NAME.kvr              the run notes: warnings and errors of the analysis\n"
+         "  TZDATA.DAT            the load-transfer (t-z) curves of the latest t-z analysis\n"
+         "                        in that folder: side curves per layer and the base curve\n"
+         "                        (shafts whose tip is in soil)\n"
+         "  NAME.json             with --json: input, capacity rows, design and most\n"
+         "                        efficient shafts, settlement curves, warnings, status\n"
+         "  NAME-capacity.csv     with --csv: one line per capacity row\n"
+         "  NAME-settlement.csv   with --csv: one line per load-settlement point\n"
+         "\n"
+         "Output: one status line per data file, in the order of the arguments (also\n"
+         "with -j). Completed runs go to standard output, with the number of warning\n"
+         "and error blocks in their run notes and one line per kind of warning with\n"
+         "its layer and depths; failed runs go to standard error with the reason.\n"
+         "\n"
+         "Exit codes:\n"
+         "  0  every run completed (verify: every figure within its tolerance)\n"
+         "  1  a run failed or a file could not be written (verify: a figure outside\n"
+         "     its tolerance, or an example that could not be run)\n"
+         "  2  usage error: unknown command or option, missing data file, bad -j\n";
 }
 
 std::string statusText(int status) {
@@ -94,9 +137,77 @@ struct Job {
   korven::RunFiles files;
   korven::RunOutcome outcome;
   bool run = true;  // false: refused before running (outcome says why)
+  korven::RunResults results;
+  std::string outputError;  // why NAME.json or a CSV table could not be written
 };
 
-// The line of a finished job.
+// A figure of a summary line: up to two decimals, no trailing zeros.
+std::string figure(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  std::string s = buf;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+// One line per kind of warning or error of a completed run, with the layers,
+// the depths and the diameters it concerns, for instance
+//   warning: weak rock: socket diameter outside 1.64 to 5 ft (0.5 to 1.53 m);
+//            layer 2, 4.9 to 14.9 m; diameter 0.9 m; 34 steps
+std::string messageSummary(const korven::RunResults& r) {
+  struct Group {
+    const korven::RunMessage* first = nullptr;
+    std::vector<int> layers;
+    std::vector<double> diameters;
+    bool hasDepth = false;
+    double from = 0, to = 0;
+    int count = 0;
+  };
+  std::vector<Group> groups;
+  for (const korven::RunMessage& m : r.messages) {
+    auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.first->code == m.code; });
+    if (g == groups.end()) {
+      Group group;
+      group.first = &m;
+      groups.push_back(group);
+      g = groups.end() - 1;
+    }
+    if (m.layer > 0 && std::find(g->layers.begin(), g->layers.end(), m.layer) == g->layers.end())
+      g->layers.push_back(m.layer);
+    if (m.diameterIndex >= 0 && std::find(g->diameters.begin(), g->diameters.end(), m.diameter) == g->diameters.end())
+      g->diameters.push_back(m.diameter);
+    if (m.hasDepth) {
+      g->from = g->hasDepth ? std::min(g->from, m.depthFrom) : m.depthFrom;
+      g->to = g->hasDepth ? std::max(g->to, m.depthTo) : m.depthTo;
+      g->hasDepth = true;
+    }
+    g->count += m.count;
+  }
+  const std::string& unit = r.units.length;
+  std::string out;
+  for (const Group& g : groups) {
+    std::string line = std::string("         ") +
+                       (g.first->severity == korven::RunMessage::Severity::Error ? "error: " : "warning: ") +
+                       g.first->text;
+    if (!g.layers.empty()) {
+      line += g.layers.size() == 1 ? "; layer " : "; layers ";
+      for (size_t i = 0; i < g.layers.size(); ++i) line += (i ? ", " : "") + std::to_string(g.layers[i]);
+    }
+    if (g.hasDepth) line += (g.layers.empty() ? "; " : ", ") + figure(g.from) + " to " + figure(g.to) + " " + unit;
+    if (!g.diameters.empty()) {
+      line += g.diameters.size() == 1 ? "; diameter " : "; diameters ";
+      for (size_t i = 0; i < g.diameters.size(); ++i) line += (i ? ", " : "") + figure(g.diameters[i]);
+      line += " " + unit;
+    }
+    if (g.hasDepth) line += "; " + std::to_string(g.count) + (g.count == 1 ? " step" : " steps");
+    out += line + "\n";
+  }
+  return out;
+}
+
+// The lines of a finished job: completed runs on standard output, failures
+// on standard error.
 void report(const Job& job, bool summary) {
   const korven::RunOutcome& o = job.outcome;
   if (o.status == korven::kStatusOk) {
@@ -105,15 +216,40 @@ void report(const Job& job, bool summary) {
       std::cout << ", " << o.warnings << (o.warnings == 1 ? " warning" : " warnings") << " \u2014 see "
                 << job.files.notes.string();
     std::cout << "; report " << job.files.report.string() << "\n";
+    std::cout << messageSummary(job.results);
     if (summary) std::cout << summaryOf(job.files.report);
     std::cout.flush();
-    return;
+  } else {
+    std::cerr << "FAILED " << job.input.string() << ": " << (o.reason.empty() ? statusText(o.status) : o.reason)
+              << " (status " << o.status << ")";
+    if (o.outputsWritten) std::cerr << "; see " << job.files.notes.string();
+    std::cerr << "\n";
   }
-  std::cerr << "FAILED " << job.input.string() << ": " << (o.reason.empty() ? statusText(o.status) : o.reason)
-            << " (status " << o.status << ")";
-  if (o.outputsWritten) std::cerr << "; see " << job.files.notes.string();
-  std::cerr << "\n";
+  if (!job.outputError.empty()) std::cerr << "FAILED " << job.input.string() << ": " << job.outputError << "\n";
   std::cerr.flush();
+}
+
+// NAME.json, NAME-capacity.csv and NAME-settlement.csv next to the data file,
+// as asked. Returns the reason when one could not be written.
+std::string writeResults(const Job& job, bool json, bool csv) {
+  std::string error;
+  const fs::path stem = fs::path(job.input).replace_extension();
+  if (json) {
+    const std::string status = job.outcome.status == korven::kStatusOk ? "ok"
+                               : job.outcome.reason.empty()            ? statusText(job.outcome.status)
+                                                                       : job.outcome.reason;
+    const korven::cli::RunHeading heading{std::string("korven ") + KORVEN_VERSION, job.input.string(), status};
+    if (!korven::cli::writeWholeFile(fs::path(job.input).replace_extension(".json"),
+                                     korven::cli::resultsJson(job.results, heading), error))
+      return error;
+  }
+  if (csv) {
+    if (!korven::cli::writeWholeFile(stem.string() + "-capacity.csv", korven::cli::capacityCsv(job.results), error) ||
+        !korven::cli::writeWholeFile(stem.string() + "-settlement.csv", korven::cli::settlementCsv(job.results),
+                                     error))
+      return error;
+  }
+  return {};
 }
 
 // A key that is the same for every spelling of one path: the absolute path
@@ -139,7 +275,9 @@ std::vector<Job> planJobs(const std::vector<std::string>& names) {
                 << "; it is analysed once\n";
       continue;
     }
-    Job job{input, runFilesOf(input), {}, true};
+    Job job;
+    job.input = input;
+    job.files = runFilesOf(input);
     for (const fs::path& out : {job.files.report, job.files.plot, job.files.notes}) {
       const auto other = outputs.find(pathKey(out));
       if (other != outputs.end() && job.run) {
@@ -158,7 +296,7 @@ std::vector<Job> planJobs(const std::vector<std::string>& names) {
 
 int commandRun(const std::vector<std::string>& args) {
   unsigned jobsAtOnce = std::max(1u, std::thread::hardware_concurrency());
-  bool summary = false;
+  bool summary = false, json = false, csv = false;
   std::vector<std::string> names;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -175,31 +313,44 @@ int commandRun(const std::vector<std::string>& args) {
       }
     } else if (a == "--summary") {
       summary = true;
+    } else if (a == "--json") {
+      json = true;
+    } else if (a == "--csv") {
+      csv = true;
     } else if (a == "--help" || a == "-h") {
       usage(std::cout);
       return kExitOk;
     } else if (!a.empty() && a[0] == '-') {
-      std::cerr << "korven: unknown option '" << a << "'\n";
+      std::cerr << "korven: unknown option '" << a << "' (korven --help lists the options)\n";
       return kExitUsage;
     } else {
       names.push_back(a);
     }
   }
   if (names.empty()) {
-    std::cerr << "korven: no data file given\n";
-    usage(std::cerr);
+    std::cerr << "korven: no data file given (usage: korven run [-j N] [--summary] [--json] [--csv] FILE.kvd ...)\n";
     return kExitUsage;
   }
 
   std::vector<Job> jobs = planJobs(names);
+  // Jobs run in any order; their lines are printed in the order of the
+  // arguments, each as soon as it and every job before it are done.
+  std::vector<char> done(jobs.size(), 0);
+  size_t printed = 0;
   std::atomic<size_t> next{0};
   std::mutex printLock;
   auto worker = [&] {
     for (size_t i = next++; i < jobs.size(); i = next++) {
       Job& job = jobs[i];
-      if (job.run) job.outcome = korven::analyse(job.files);
+      if (job.run) {
+        korven::RunOptions options;
+        options.results = &job.results;
+        job.outcome = korven::analyse(job.files, options);
+        if (json || csv) job.outputError = writeResults(job, json, csv);
+      }
       std::lock_guard<std::mutex> lock(printLock);
-      report(job, summary);
+      done[i] = 1;
+      for (; printed < jobs.size() && done[printed]; ++printed) report(jobs[printed], summary);
     }
   };
   std::vector<std::thread> pool;
@@ -207,8 +358,9 @@ int commandRun(const std::vector<std::string>& args) {
   for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
   for (auto& t : pool) t.join();
 
-  const bool anyFailed =
-      std::any_of(jobs.begin(), jobs.end(), [](const Job& j) { return j.outcome.status != korven::kStatusOk; });
+  const bool anyFailed = std::any_of(jobs.begin(), jobs.end(), [](const Job& j) {
+    return j.outcome.status != korven::kStatusOk || !j.outputError.empty();
+  });
   return anyFailed ? kExitFailed : kExitOk;
 }
 
@@ -217,20 +369,35 @@ int commandHelp(const std::vector<std::string>&) {
   return kExitOk;
 }
 
+int commandVersion(const std::vector<std::string>&) {
+  std::cout << "korven " << KORVEN_VERSION << "\n";
+  return kExitOk;
+}
+
+int commandVerify(const std::vector<std::string>& args) {
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    usage(std::cout);
+    return kExitOk;
+  }
+  return korven::cli::verifyCommand(args, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
-    usage(std::cout);
+    usage(std::cerr);
     return kExitUsage;
   }
   const std::map<std::string, std::function<int(const std::vector<std::string>&)>> commands = {
-      {"run", commandRun}, {"help", commandHelp}, {"--help", commandHelp}, {"-h", commandHelp}};
+      {"run", commandRun},         {"verify", commandVerify},     {"help", commandHelp},
+      {"--help", commandHelp},     {"-h", commandHelp},           {"--version", commandVersion},
+      {"version", commandVersion},
+      {"plot", [argv](const std::vector<std::string>& rest) { return korven::cli::RunPlotCommand(argv[0], rest); }}};
   const auto command = commands.find(args[0]);
   if (command == commands.end()) {
-    std::cerr << "korven: unknown command '" << args[0] << "'\n";
-    usage(std::cerr);
+    std::cerr << "korven: unknown command '" << args[0] << "' (korven --help lists the commands)\n";
     return kExitUsage;
   }
   return command->second(std::vector<std::string>(args.begin() + 1, args.end()));

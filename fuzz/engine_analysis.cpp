@@ -3,17 +3,21 @@
 // and no output holds a figure that is not a finite number or that does not
 // fit its field (the engine's last guard turns such a run into an internal
 // error, which is a finding: a check that should have named the input is
-// missing).
+// missing). The JSON document of the results always parses.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 #include "analyse_text.h"
 #include "korven/engine.h"
+#include "results_output.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The folder of the t-z listing, removed when the process ends.
@@ -27,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } folder;
   const std::filesystem::path& dir = folder.path;
   static const korven::RunFiles files{dir / "f.kvd", dir / "f.kvo", dir / "f.kvp", dir / "f.kvr", dir};
+  static korven::RunResults results;
   static const korven::RunOptions options = [] {
     korven::RunOptions o;
+    o.results = &results;
     std::tm when{};
     when.tm_year = 126;
     when.tm_mday = 1;
@@ -37,7 +43,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   const korven::RunTexts run =
       korven::analyseText(std::string_view(reinterpret_cast<const char*>(data), size), files, options);
-  if (run.outcome.status == korven::kStatusInternal) std::abort();
-  if (run.outcome.status != korven::kStatusOk && run.outcome.reason.empty()) std::abort();
+  const bool finding = run.outcome.status == korven::kStatusInternal ||
+                       (run.outcome.status != korven::kStatusOk && run.outcome.reason.empty());
+  if (finding) {
+    // KORVEN_FUZZ_SHOW=1 shows what the finding ran: the data file and the outputs.
+    if (std::getenv("KORVEN_FUZZ_SHOW"))
+      std::fprintf(stderr, "---- data file\n%s\n---- status %d: %s\n---- report\n%s\n---- notes\n%s\n",
+                   std::string(std::string_view(reinterpret_cast<const char*>(data), size)).c_str(), run.outcome.status, run.outcome.reason.c_str(), run.report.c_str(),
+                   run.notes.c_str());
+    std::abort();
+  }
+
+  // Whatever the data file held (a title with broken UTF-8, figures without
+  // a finite value), the document of the results is well-formed JSON of
+  // format 1 with the run's status.
+  const std::string text = korven::cli::resultsJson(results, {"korven", "f.kvd", "status"});
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded() || doc.value("format", 0) != korven::cli::kJsonFormat) std::abort();
+  if (doc["status"].value("code", -1) != run.outcome.status) std::abort();
+  korven::cli::capacityCsv(results);
+  korven::cli::settlementCsv(results);
   return 0;
 }

@@ -13,6 +13,7 @@
 
 #include "datafile.h"
 #include "igm.h"
+#include "korven/results.h"
 #include "tz.h"
 
 namespace korven {
@@ -202,6 +203,9 @@ struct Analysis {
   std::vector<int> plotRowCounts;       // NROW of each block
   std::vector<int> plotCurveCodes;      // NSET of each block
   bool needAnotherLayer = false;
+
+  // The results as data, when the caller asked for them.
+  RunResults* results = nullptr;
 };
 
 // Force figures of the capacity analysis, tons: the force columns of the

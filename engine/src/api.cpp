@@ -13,6 +13,7 @@
 #include "header.h"
 #include "names.h"
 #include "analyse_text.h"
+#include "results_collect.h"
 #include "run_files.h"
 #include "korven/engine.h"
 
@@ -44,7 +45,7 @@ void writeErrorBlock(std::ostream& out, const std::string& heading, const std::s
 // The whole data file; the error number when it cannot be read.
 int readWholeFile(const fs::path& path, std::string& text) {
   errno = 0;
-  std::FILE* file = std::fopen(path.string().c_str(), "rb");
+  std::FILE* file = openFile(path, "rb");
   if (!file) return errno ? errno : ENOENT;
   char buf[65536];
   size_t n = 0;
@@ -102,6 +103,28 @@ std::string pathClash(const RunFiles& files, const RunOptions& options) {
   return {};
 }
 
+// The status of a run in its results, with the reason of a failure that no
+// message of the analysis names (a file that cannot be read or written, a
+// figure that does not fit the report).
+void recordOutcome(const RunOptions& options, const RunOutcome& outcome) {
+  if (!options.results) return;
+  RunResults& r = *options.results;
+  r.status = outcome.status;
+  if (outcome.status == kStatusOk || outcome.reason.empty()) return;
+  const char* code = outcome.status == kStatusDataFile   ? "data-file"
+                     : outcome.status == kStatusFileOpen ? "output-file"
+                     : outcome.status == kStatusInternal ? "internal"
+                                                         : nullptr;
+  if (!code) return;  // the analysis raised its own error
+  for (const RunMessage& m : r.messages)
+    if (m.severity == RunMessage::Severity::Error && m.text == outcome.reason) return;
+  RunMessage m;
+  m.severity = RunMessage::Severity::Error;
+  m.code = code;
+  m.text = outcome.reason;
+  r.messages.push_back(std::move(m));
+}
+
 }  // namespace
 
 RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOptions& options) {
@@ -109,6 +132,7 @@ RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOpti
   std::ostream& console = options.console ? *options.console : nullStream;
   RunTexts texts;
   RunOutcome& outcome = texts.outcome;
+  if (options.results) *options.results = RunResults{};
   std::ostringstream report, plot, notes;
   // Numbers in the run files never follow the user's locale.
   for (std::ostringstream* out : {&report, &plot, &notes}) out->imbue(std::locale::classic());
@@ -119,9 +143,11 @@ RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOpti
 
   Analysis run(report, plot, notes, console);
   run.tzFolder = files.tzFolder;
+  run.results = options.results;
   bool readable = true;
   try {
     run.input = readDataFile(text);
+    if (options.results) collectInput(*options.results, run.input);
   } catch (const DataFileError& e) {
     for (std::ostream* out : {static_cast<std::ostream*>(&notes), static_cast<std::ostream*>(&report)})
       writeErrorBlock(*out, "THE INPUT DATA FILE IS NOT IN THE EXPECTED FORMAT:", e.what());
@@ -163,6 +189,7 @@ RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOpti
   fmt::fieldFaults() = fmt::FieldFaults{};
 
   outcome.warnings = countNoteBlocks(texts.notes);
+  recordOutcome(options, outcome);
   return texts;
 }
 
@@ -213,15 +240,22 @@ RunOutcome analyseUnguarded(const RunFiles& files, const RunOptions& options) {
 }  // namespace
 
 RunOutcome analyse(const RunFiles& files, const RunOptions& options) {
+  if (options.results) *options.results = RunResults{};
+  RunOutcome outcome;
   try {
-    return analyseUnguarded(files, options);
+    outcome = analyseUnguarded(files, options);
   } catch (const std::exception& e) {
     if (options.console) *options.console << " INTERNAL ERROR: " << e.what() << "\n";
-    return RunOutcome{kStatusInternal, std::string("internal error: ") + e.what(), 0, false};
+    outcome = RunOutcome{kStatusInternal, std::string("internal error: ") + e.what(), 0, false};
   } catch (...) {
     if (options.console) *options.console << " INTERNAL ERROR\n";
-    return RunOutcome{kStatusInternal, "internal error", 0, false};
+    outcome = RunOutcome{kStatusInternal, "internal error", 0, false};
   }
+  try {
+    recordOutcome(options, outcome);
+  } catch (...) {
+  }
+  return outcome;
 }
 
 int runAnalysis(const RunFiles& files, const RunOptions& options) { return analyse(files, options).status; }

@@ -9,6 +9,7 @@
 #include "format.h"
 #include "input_limits.h"
 #include "korven/engine.h"
+#include "results_collect.h"
 
 namespace korven {
 
@@ -16,9 +17,16 @@ namespace {
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+// A message of several lines as one line of the results.
+std::string oneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text;
+}
+
 // An error block in the run notes, the report and the console; the run ends
 // with kStatusInputRejected.
-void writeErrorBlock(Analysis& run, const std::string& reason, const char* closing) {
+void writeErrorBlock(Analysis& run, const std::string& reason, const char* closing, const char* code) {
   const std::string block =
       "\n\n*********************ERROR**********************\n" + reason + "\n" + closing + "\n\n";
   run.notes << block;
@@ -26,6 +34,7 @@ void writeErrorBlock(Analysis& run, const std::string& reason, const char* closi
   run.console << block;
   run.status = kStatusInputRejected;
   run.failure = firstLine(reason);
+  raiseForRun(run, RunMessage::Severity::Error, code, oneLine(reason));
 }
 
 // A warning block in the run notes and the report.
@@ -33,6 +42,34 @@ void writeWarningBlock(Analysis& run, const std::string& text) {
   const std::string block = "\n\n*********************WARNING**********************\n" + text + "\n\n\n";
   run.notes << block;
   run.report << block;
+  raiseForRun(run, RunMessage::Severity::Warning, "input-warning", oneLine(text));
+}
+
+// Messages of a pass whose rows and design search are done.
+void raisePassMessages(Analysis& run) {
+  using S = RunMessage::Severity;
+  const CapacityProject& p = run.project;
+  if (run.rows.empty())
+    raise(run, S::Warning, "no-capacity-row",
+          "the profile is too short for the tip zone of this diameter: no capacity row");
+  if (run.needAnotherLayer)
+    raise(run, S::Error, "need-another-layer",
+          "the design load is not reached within the profile: NEED ANOTHER SOIL LAYER");
+  if (!p.designLoadMode && !run.rows.empty() && run.rows.back().Lr < p.DGH)
+    raise(run, S::Warning, "proposed-length-below-rows",
+          "the proposed length lies below the last capacity row; the last row is taken as the design shaft");
+}
+
+// Messages of the load-settlement analysis of the pass's design shaft.
+void raiseSettlementMessages(Analysis& run, bool completed) {
+  using S = RunMessage::Severity;
+  if (!completed) {
+    raise(run, S::Error, "settlement-failed",
+          "the load-settlement analysis failed (status " + std::to_string(run.status) + "); the run ends here");
+  } else if (run.haveDesign && !run.settlementCurve) {
+    raise(run, S::Warning, "no-settlement-curve",
+          "no load-settlement curve could be computed for the design shaft (see the run notes)");
+  }
 }
 
 // End of the run: the most efficient shaft, the note on clay shale, and the
@@ -73,12 +110,15 @@ void checkSettlementCurves(const Analysis& run) {
 void runPasses(Analysis& run) {
   const std::string reason = rejectionReason(run.input);
   if (!reason.empty()) {
-    writeErrorBlock(run, reason, "THE ANALYSIS WAS NOT RUN.");
+    writeErrorBlock(run, reason, "THE ANALYSIS WAS NOT RUN.", "input-rejected");
     return;
   }
   for (const std::string& warning : inputWarnings(run.input)) writeWarningBlock(run, warning);
   run.project = buildProject(run.input);
   writeInputEcho(run);
+  if (!run.input.layers.empty() && run.input.layers.back().depth < run.input.dgh)
+    raiseForRun(run, RunMessage::Severity::Warning, "profile-above-proposed-length",
+                "the profile ends above the proposed shaft length: provide soil two diameters below the tip");
 
   const std::vector<float> diameters = trialDiameters(run.project);
   for (size_t n = 0; n < diameters.size(); ++n) {
@@ -87,17 +127,29 @@ void runPasses(Analysis& run) {
     run.geom = shaftGeometry(run.project, diameters[n]);
     writePassHeading(run);
     stepProfile(run);
-    if (!formRowsAndSearch(run)) break;  // NEED ANOTHER SOIL LAYER: no block for this pass
-    if (!settleDesignShaft(run)) {
+    const bool rowsFormed = formRowsAndSearch(run);
+    raisePassMessages(run);
+    if (!rowsFormed) {
+      // NEED ANOTHER SOIL LAYER: no plot block for this pass.
+      collectPass(run);
+      break;
+    }
+    const bool settled = settleDesignShaft(run);
+    raiseSettlementMessages(run, settled);
+    if (!settled) {
       // A settlement solver failure ends the analysis at once.
+      collectPass(run);
       writePlotFile(run);
+      collectRunEnd(run);
       return;
     }
     if (run.settlementCurve) checkSettlementCurves(run);
     updateBestShaft(run);
     storePlotBlock(run);
+    collectPass(run);
   }
   finishRun(run);
+  collectRunEnd(run);
 }
 
 }  // namespace
@@ -118,8 +170,9 @@ void runCapacityAnalysis(Analysis& run) {
   } catch (const AnalysisStopped& e) {
     // A figure the analysis cannot carry on with: the passes finished so far
     // keep their plot blocks.
-    writeErrorBlock(run, e.what(), "THE ANALYSIS WAS STOPPED.");
+    writeErrorBlock(run, e.what(), "THE ANALYSIS WAS STOPPED.", "analysis-stopped");
     writePlotFile(run);
+    collectRunEnd(run);
   }
 }
 

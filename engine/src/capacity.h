@@ -113,6 +113,14 @@ bool formRowsAndSearch(Analysis& run);
 bool settleDesignShaft(Analysis& run);
 void updateBestShaft(Analysis& run);
 
+// Reduced resistances of a row of the row table (report units), as the plot
+// data file and the results carry them: ASD QS/FST, QB/FSB and QDN; LRFD the
+// factored side and base resistances and their sum.
+struct ReducedValues {
+  float side = 0, tip = 0, total = 0;
+};
+ReducedValues reducedValues(const CapacityRow& reportRow, const CapacityProject& project);
+
 // Row table values converted for the report (SI: m, cu m, kN).
 CapacityRow toReportUnits(const CapacityRow& row, bool si, bool lrfd);
 

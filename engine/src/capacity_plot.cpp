@@ -25,6 +25,11 @@ std::string reals(std::initializer_list<float> values) {
 
 }  // namespace
 
+ReducedValues reducedValues(const CapacityRow& r, const CapacityProject& p) {
+  if (p.lrfd) return ReducedValues{r.QSf, r.QBf, r.QSf + r.QBf};
+  return ReducedValues{r.QS / p.FST, r.QB / p.FSB, r.QDN};
+}
+
 void storePlotBlock(Analysis& run) {
   const CapacityProject& p = run.project;
   std::string b;
@@ -34,11 +39,9 @@ void storePlotBlock(Analysis& run) {
   for (const CapacityRow& r : run.rowTable) {
     // Reduced resistances: each row's own factored side and tip resistance
     // in LRFD runs, the allowable values in ASD runs.
-    const float side = p.lrfd ? r.QSf : r.QS / p.FST;
-    const float tip = p.lrfd ? r.QBf : r.QB / p.FSB;
-    const float total = p.lrfd ? r.QSf + r.QBf : r.QDN;
-    b += reals({r.Lr, r.QS, r.QB, r.QU, side});
-    b += reals({tip, total});
+    const ReducedValues reduced = reducedValues(r, p);
+    b += reals({r.Lr, r.QS, r.QB, r.QU, reduced.side});
+    b += reals({reduced.tip, reduced.total});
   }
   // One curve (a tip in rock or an intermediate geomaterial): the report
   // also lists its top loads and top movements. A design shaft whose curve

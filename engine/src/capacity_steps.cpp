@@ -10,6 +10,7 @@
 #include "capacity.h"
 #include "format.h"
 #include "igm.h"
+#include "results_collect.h"
 #include "rock.h"
 #include "soil_rules.h"
 
@@ -126,8 +127,9 @@ float interpolateLayer(ProfileLayer& layer, const StepPlace& at) {
   return phiDeg;
 }
 
-// Defaulted side coefficient recomputed at the step depth.
-void defaultedCoefficientAt(Analysis& run, ProfileLayer& layer, float z) {
+// Defaulted side coefficient recomputed at the step depth. Returns true when
+// the low-blow-count warning of the gravel rule was written.
+bool defaultedCoefficientAt(Analysis& run, ProfileLayer& layer, float z) {
   LayerWorking& w = layer.work;
   if (layer.type == kSand && layer.sandopt > 1) w.coef = soil::sandBetaAt(z, w.n);
   w.coef = soil::limitCoefficient(w.coef);
@@ -137,8 +139,10 @@ void defaultedCoefficientAt(Analysis& run, ProfileLayer& layer, float z) {
       const std::string warning = gravelBlowCountWarning();
       run.report << warning;
       run.notes << warning;
+      return true;
     }
   }
+  return false;
 }
 
 bool usesBetaRule(const ProfileLayer& layer) {
@@ -156,7 +160,11 @@ float soilTip(Analysis& run, ProfileLayer& layer, const StepPlace& at, float phi
     case kGravellySand:
     case kGravel: {
       const bool blowCountRule = layer.type != kSand || layer.atBottom.phi <= soil::kGivenThreshold;
-      if (blowCountRule && soil::sandTipBlowCountWarning(w.n)) run.report << sandTipWarning(w.n);
+      if (blowCountRule && soil::sandTipBlowCountWarning(w.n)) {
+        run.report << sandTipWarning(w.n);
+        raise(run, RunMessage::Severity::Warning, "sand-tip-blow-count",
+              "blow count above 50: the unit tip resistance is held at 30 tsf", at.layer, at.z);
+      }
       return soil::sandTip(blowCountRule, w.n, phiDeg, g.Abase, g.Bb, at.z, ramp);
     }
     case kClay:
@@ -192,6 +200,25 @@ RockStepInput rockInputAt(const Analysis& run, const ProfileLayer& layer, const 
   return in;
 }
 
+// The weak-rock validity messages of a layer's steps: once for the layer, in
+// the report and the run notes and in the results.
+void writeWeakRockValidity(Analysis& run, WeakRockValidityLog& log, int layer) {
+  if (log.empty()) return;
+  static const char* const kCodes[kWeakRockChecks] = {"weak-rock-short-socket", "weak-rock-slender-socket",
+                                                      "weak-rock-modulus-ratio", "weak-rock-socket-diameter"};
+  static const char* const kTexts[kWeakRockChecks] = {
+      "weak rock: design socket length / diameter at most 2 (the method needs 2 to 20)",
+      "weak rock: socket length / diameter above 20 (the method needs 2 to 20)",
+      "weak rock: Ec/Em outside 10 to 500",
+      "weak rock: socket diameter outside 1.64 to 5 ft (0.5 to 1.53 m)"};
+  for (int c = 0; c < kWeakRockChecks; ++c) {
+    const WeakRockValidityLog::Range& r = log.range(static_cast<WeakRockCheck>(c));
+    if (r.steps > 0)
+      raiseRange(run, RunMessage::Severity::Warning, kCodes[c], kTexts[c], layer, r.zFrom, r.zTo, r.steps);
+  }
+  log.write(run.report, run.notes, layer, run.project.si);
+}
+
 // The figures of a step must be finite and within what the report shows;
 // otherwise the run stops naming the step's layer.
 void checkStep(const Analysis& run, const StepPlace& at, float QS, float QSf, float q, float f, float sv) {
@@ -220,19 +247,28 @@ void checkStep(const Analysis& run, const StepPlace& at, float QS, float QSf, fl
 }
 
 // One step: the per-step sequence of the side and tip resistance.
-void step(Analysis& run, const StressTable& stress, const StepPlace& at, Carry& carry) {
+void step(Analysis& run, const StressTable& stress, const StepPlace& at, Carry& carry,
+          WeakRockValidityLog& validity) {
   CapacityProject& p = run.project;
   PassGeometry& g = run.geom;
   ProfileLayer& layer = p.layers[static_cast<size_t>(at.layer)];
   LayerWorking& w = layer.work;
   const float z = at.z;
 
+  using S = RunMessage::Severity;
   float phiDeg = interpolateLayer(layer, at);
-  if (layer.coefDefaulted) defaultedCoefficientAt(run, layer, z);
-  if (layer.type == kSand && w.n < 0.001f && w.phi < 0.001f) run.notes << kSandInputError;
+  if (layer.coefDefaulted && defaultedCoefficientAt(run, layer, z))
+    raise(run, S::Warning, "gravel-blow-count", "blow count 25 or less: the gravel beta rule should not be used",
+          at.layer, z);
+  if (layer.type == kSand && w.n < 0.001f && w.phi < 0.001f) {
+    run.notes << kSandInputError;
+    raise(run, S::Error, "sand-input", "sand without a blow count or a friction angle", at.layer, z);
+  }
   if ((layer.type == kSand || layer.type == kClay || layer.type == kClayShale || layer.type == kDecomposedRock) &&
-      w.gamma < 50.0f)
+      w.gamma < 50.0f) {
     run.notes << kUnitWeightError;
+    raise(run, S::Error, "unit-weight", "total unit weight below 50 lb/ft^3 (7.85 kN/m^3)", at.layer, z);
+  }
 
   // Rock socket (types 4 to 7): the rock strength stands in for the cohesion
   // and sets the side coefficient; the socket follows the trial diameter.
@@ -270,8 +306,8 @@ void step(Analysis& run, const StressTable& stress, const StepPlace& at, Carry& 
     in.WTD = p.WTD;
     in.Ec = p.Ec;
     in.si = p.si;
-    const IgmStepResult r = layer.type == kWeakRock ? weakRockStep(in, run.igm, run.report, run.notes)
-                                                    : decomposedRockStep(in);
+    const IgmStepResult r = layer.type == kWeakRock ? weakRockStep(in, run.igm) : decomposedRockStep(in);
+    if (layer.type == kWeakRock) validity.add(r.validity, z);
     tau = r.tau;
     geomaterialTip = r.q;
   }
@@ -285,6 +321,8 @@ void step(Analysis& run, const StressTable& stress, const StepPlace& at, Carry& 
     if (layer.type == kClay) {
       tau = 0.1f * w.n * 2000.0f;
       run.report << kClayFromBlowCountWarning;
+      raise(run, S::Warning, "clay-from-blow-count",
+            "clay strength taken from the blow count: not for the final design", at.layer, z);
     } else {
       tau = 2000.0f * w.n / 53.0f;
     }
@@ -330,6 +368,12 @@ void step(Analysis& run, const StressTable& stress, const StepPlace& at, Carry& 
     // above the rock.
     const RockTip tip = strongRockTip(rockIn, rock, run.notes);
     q = tip.q;
+    if (!tip.socket)
+      raise(run, S::Warning, "rock-tip-no-socket", "no tip resistance from the rock: the socket diameter is zero",
+            at.layer, z);
+    else if (!(rockIn.CS > 0.0f))
+      raise(run, S::Warning, "rock-tip-no-spacing",
+            "no tip resistance from the rock: the spacing of discontinuities is zero", at.layer, z);
     if (tip.socket) {
       g.Abase = tip.Abase;
       g.n2D = tip.n2D;
@@ -423,6 +467,7 @@ void stepProfile(Analysis& run) {
 
   Carry carry;
   StressTable stress;
+  WeakRockValidityLog validity;
   for (int i = 1; i <= p.NL; ++i) {
     ProfileLayer& layer = p.layers[static_cast<size_t>(i)];
     if (!(layer.bottom > p.TOPLENG)) continue;
@@ -440,8 +485,9 @@ void stepProfile(Analysis& run) {
       at.T = layer.bottom - top;
       at.top = top;
       at.first = s == 1;
-      step(run, stress, at, carry);
+      step(run, stress, at, carry, validity);
     }
+    writeWeakRockValidity(run, validity, i);
   }
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "text.h"
+
 namespace korven {
 
 DataFileError::DataFileError(int line, int item, const std::string& message)
@@ -92,6 +94,12 @@ class ListReader {
                           quoted(w.text) + "): " + name + " " + why);
 }
 
+// Why a word is not a number; a decimal comma ("2,5") gets a hint.
+std::string notANumber(const Word& w, const char* why) {
+  if (w.text.find(',') == std::string_view::npos) return why;
+  return std::string(why, std::string_view(why).size() - 1) + "; use \".\" as the decimal point, not \",\".";
+}
+
 // Whether a plain decimal number whose float conversion is out of range is
 // too large (its first non-zero digit stands at 10^0 or above) rather than
 // too small. Neither the digits nor the exponent are converted, so a line of
@@ -137,7 +145,7 @@ float toReal(const Word& w, const std::string& name) {
   float value = 0;
   auto res = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   if (!plain || res.ec == std::errc::invalid_argument || res.ptr != text.data() + text.size())
-    badValue(w, name, "must be a number.");
+    badValue(w, name, notANumber(w, "must be a number."));
   if (res.ec == std::errc::result_out_of_range) {
     // Underflow to zero is harmless; overflow is not, whatever the number of
     // digits or the size of the exponent.
@@ -153,7 +161,7 @@ int toInteger(const Word& w, const std::string& name) {
   long long value = 0;
   auto res = std::from_chars(text.data(), text.data() + text.size(), value);
   if (res.ec == std::errc::invalid_argument || res.ptr != text.data() + text.size() || text.empty())
-    badValue(w, name, "must be a whole number.");
+    badValue(w, name, notANumber(w, "must be a whole number."));
   if (res.ec == std::errc::result_out_of_range || value > std::numeric_limits<int>::max() ||
       value < std::numeric_limits<int>::min())
     badValue(w, name, "is too large.");
@@ -314,6 +322,7 @@ bool hasCarriageReturnLineEnds(std::string_view text) {
 int rowLength(int type) { return static_cast<int>(rowFields(type).size()); }
 
 ProjectInput readDataFile(std::string_view text) {
+  text = withoutByteOrderMark(text);
   if (text.empty()) throw DataFileError(1, 0, "The data file is empty.");
   if (text.find('\0') != std::string_view::npos)
     throw DataFileError(1, 0, "The data file is not a text file (it holds binary data).");
@@ -326,7 +335,7 @@ ProjectInput readDataFile(std::string_view text) {
   ListReader in(text);
   ProjectInput p;
   std::string_view title = in.takeLine();
-  p.title = std::string(title.substr(0, 72));
+  p.title = std::string(firstCharacters(title, kTitleCharacters));
 
   p.iunit = toInteger(in.read(1, "IUNIT (line 2)")[0], "IUNIT");
   p.si = p.iunit == 2;

@@ -210,20 +210,34 @@ std::string validityValue(float value) {
   return fmt::FE(value, 9, 2);
 }
 
-void writeValidityMessage(std::ostream& out, int indent, const char* label, float value,
-                          std::initializer_list<const char*> advice) {
-  out << fmt::X(21) << "ERROR MESSAGE" << fmt::X(16) << "\n"
-      << fmt::X(3) << std::string(60, '-') << "\n"
-      << fmt::X(indent) << label << validityValue(value)
-      << "\n";
-  for (const char* line : advice) out << fmt::X(5) << line << "\n";
-  out << "\n\n";
-}
-
-void writeValidity(std::ostream& report, std::ostream& notes, int indent, const char* label, float value,
-                   std::initializer_list<const char*> advice) {
-  writeValidityMessage(notes, indent, label, value, advice);
-  writeValidityMessage(report, indent, label, value, advice);
+// The message of a weak-rock check: its heading, its value line and advice,
+// then the line that says where it held: the layer, the depths of the first
+// and the last step, the number of steps and, when the value varied, its
+// range.
+std::string validityMessage(WeakRockCheck check, int layer, const WeakRockValidityLog::Range& r, bool si) {
+  struct Text {
+    int indent;
+    const char* label;
+    const char* advice[2];
+  };
+  static const Text kTexts[kWeakRockChecks] = {
+      {16, "SOCKET LENGTH/SOCKET DIAMETER =", {"L/D SHOULD BE GREATER THAN 2.0 AND LESS THAN 20.0", nullptr}},
+      {16, "SOCKET LENGTH/SOCKET DIAMETER =", {"L/D SHOULD BE GREATER THAN 2.0 AND LESS THAN 20.0", nullptr}},
+      {25, "Ec/Em =", {"Ec/Em SHOULD BE GREATER THAN 10.0 AND LESS THAN 500.0", nullptr}},
+      {25, "Diameter (FT) =", {"SOCKET DIAMETER SHOULD BE GREATER THAN 0.5 m or 1.64 ft", "AND LESS THAN 1.53 m or 5 ft."}},
+  };
+  const Text& text = kTexts[check];
+  std::string s = fmt::X(21) + "ERROR MESSAGE" + fmt::X(16) + "\n" + fmt::X(3) + std::string(60, '-') + "\n" +
+                  fmt::X(text.indent) + text.label + validityValue(r.first) + "\n";
+  for (const char* line : text.advice)
+    if (line) s += fmt::X(5) + line + "\n";
+  const float length = si ? kFeetPerMetre : 1.0f;
+  s += fmt::X(5) + "LAYER" + fmt::I(layer, 3) + ", DEPTH" + fmt::F(r.zFrom / length, 8, 1) + " TO" +
+       fmt::F(r.zTo / length, 8, 1) + (si ? " M, " : " FT, ") + std::to_string(r.steps) +
+       (r.steps == 1 ? " STEP" : " STEPS");
+  if (r.low != r.high) s += ", VALUES" + validityValue(r.low) + " TO" + validityValue(r.high);
+  s += "\n\n\n";
+  return s;
 }
 
 // --- decomposed rock -----------------------------------------------------------
@@ -298,7 +312,40 @@ float smoothSocketFactor(float EmOverSigmaN, float quOverPa) {
   return lookup2(kSmoothRows, kSmoothCols, kSmooth, EmOverSigmaN, quOverPa);
 }
 
-IgmStepResult weakRockStep(const IgmStepInput& in, IgmState& state, std::ostream& report, std::ostream& notes) {
+void WeakRockValidityLog::add(const WeakRockValidity& v, float z) {
+  for (int c = 0; c < kWeakRockChecks; ++c) {
+    if (!v.outside[static_cast<std::size_t>(c)]) continue;
+    Range& r = ranges_[static_cast<std::size_t>(c)];
+    const float value = v.value[static_cast<std::size_t>(c)];
+    if (r.steps == 0) {
+      r.zFrom = z;
+      r.first = r.low = r.high = value;
+    }
+    r.zTo = z;
+    r.low = std::fmin(r.low, value);
+    r.high = std::fmax(r.high, value);
+    r.steps += 1;
+  }
+}
+
+bool WeakRockValidityLog::empty() const {
+  for (const Range& r : ranges_)
+    if (r.steps > 0) return false;
+  return true;
+}
+
+void WeakRockValidityLog::write(std::ostream& report, std::ostream& notes, int layer, bool si) {
+  std::string text;
+  for (int c = 0; c < kWeakRockChecks; ++c) {
+    const Range& r = ranges_[static_cast<std::size_t>(c)];
+    if (r.steps > 0) text += validityMessage(static_cast<WeakRockCheck>(c), layer, r, si);
+  }
+  notes << text;
+  report << text;
+  ranges_ = {};
+}
+
+IgmStepResult weakRockStep(const IgmStepInput& in, IgmState& state) {
   IgmStepResult result;
   const std::span<const IgmLayer> layers = in.layers;
   const IgmLayer& layer = layers[static_cast<std::size_t>(in.layer)];
@@ -323,10 +370,14 @@ IgmStepResult weakRockStep(const IgmStepInput& in, IgmState& state, std::ostream
   state.modulusCount += 1;
   const float Ei = state.modulusSum / static_cast<float>(state.modulusCount);
 
+  WeakRockValidity& check = result.validity;
+  auto outside = [&check](WeakRockCheck c, float value) {
+    check.outside[static_cast<std::size_t>(c)] = true;
+    check.value[static_cast<std::size_t>(c)] = value;
+  };
   if (!(p.B > 0.0f)) {
     // No socket: nothing to compute; the diameter message says why.
-    writeValidity(report, notes, 25, "Diameter (FT) =", p.B,
-                  {"SOCKET DIAMETER SHOULD BE GREATER THAN 0.5 m or 1.64 ft", "AND LESS THAN 1.53 m or 5 ft."});
+    outside(kSocketDiameter, p.B);
     return result;
   }
 
@@ -335,17 +386,10 @@ IgmStepResult weakRockStep(const IgmStepInput& in, IgmState& state, std::ostream
   const float theta = weakRockTheta(f, Ls, wt);
 
   const float LprimeB = Lprime / p.B;
-  if (LprimeB <= 2.0f)
-    writeValidity(report, notes, 16, "SOCKET LENGTH/SOCKET DIAMETER =", LprimeB,
-                  {"L/D SHOULD BE GREATER THAN 2.0 AND LESS THAN 20.0"});
-  if (f.LB > 20.0f)
-    writeValidity(report, notes, 16, "SOCKET LENGTH/SOCKET DIAMETER =", f.LB,
-                  {"L/D SHOULD BE GREATER THAN 2.0 AND LESS THAN 20.0"});
-  if (!(f.EcEm >= 10.0f && f.EcEm <= 500.0f))
-    writeValidity(report, notes, 25, "Ec/Em =", f.EcEm, {"Ec/Em SHOULD BE GREATER THAN 10.0 AND LESS THAN 500.0"});
-  if (p.B < 1.64f || p.B > 5.0f)
-    writeValidity(report, notes, 25, "Diameter (FT) =", p.B,
-                  {"SOCKET DIAMETER SHOULD BE GREATER THAN 0.5 m or 1.64 ft", "AND LESS THAN 1.53 m or 5 ft."});
+  if (LprimeB <= 2.0f) outside(kShortSocket, LprimeB);
+  if (f.LB > 20.0f) outside(kSlenderSocket, f.LB);
+  if (!(f.EcEm >= 10.0f && f.EcEm <= 500.0f)) outside(kModulusRatio, f.EcEm);
+  if (p.B < 1.64f || p.B > 5.0f) outside(kSocketDiameter, p.B);
 
   const float qb = weakRockBaseStress(f, Ls, wt, p.qu);
   result.tau = smoothInterface(p.iface) ? f.fmax : f.fmax * mobilizedFraction(theta, f.n);

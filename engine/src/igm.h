@@ -23,9 +23,11 @@
 //   layer mid-depth plus TOPLENG in design-load mode):
 //       IgmStepInput in{profile, layer, e, z, D, D / DSTART, DSTART, sv, DGH,
 //                       WTD, Ec, IUNIT == 2};
-//       const IgmStepResult r = type == 6 ? weakRockStep(in, igm, run.report, run.notes)
-//                                         : decomposedRockStep(in);
+//       const IgmStepResult r = type == 6 ? weakRockStep(in, igm) : decomposedRockStep(in);
 //       tau = r.tau;  q = r.q;
+//       validityLog.add(r.validity, z);      // weak rock
+//   after the steps of each weak-rock layer:
+//       validityLog.write(run.report, run.notes, layerNumber, si);
 //   at the first step of each weak-rock layer, after that step's slice has
 //   been added to the cumulated side resistance QS:
 //       igm.captureQSabove(QS);
@@ -43,6 +45,7 @@
 // (English: tons and in.; SI: kN and m).
 #pragma once
 
+#include <array>
 #include <ostream>
 #include <span>
 
@@ -138,17 +141,52 @@ struct IgmStepInput {
   bool si = false;      // IUNIT = 2 (slump entered in m)
 };
 
+// The checks of the weak-rock method's range at a step, in the order of its
+// messages: the design socket too short (L'/B at most 2), the socket too
+// slender (L/B above 20), the modulus ratio Ec/Em outside 10 to 500, the
+// socket diameter outside 1.64 to 5 ft. Each holds the value its message
+// shows when the step lies outside the range.
+enum WeakRockCheck : int { kShortSocket, kSlenderSocket, kModulusRatio, kSocketDiameter, kWeakRockChecks };
+
+struct WeakRockValidity {
+  std::array<bool, kWeakRockChecks> outside{};
+  std::array<float, kWeakRockChecks> value{};
+};
+
 struct IgmStepResult {
   float tau = 0;  // unit side resistance, psf
   float q = 0;    // tip resistance of a shaft ending at the step, tons
+  WeakRockValidity validity;  // weak rock only
 };
 
-// Weak-rock step. Adds the step's modulus sample to `state`. Writes the
-// validity messages (socket slenderness, modulus ratio, socket diameter) to
-// the run notes and to the report, in that order, at every step where they
-// apply; the computation goes on.
-IgmStepResult weakRockStep(const IgmStepInput& in, IgmState& state, std::ostream& report,
-                           std::ostream& notes);
+// Weak-rock step. Adds the step's modulus sample to `state`. The range checks
+// of the method come back in the result; the computation goes on whatever
+// they say (WeakRockValidityLog writes their messages).
+IgmStepResult weakRockStep(const IgmStepInput& in, IgmState& state);
+
+// The validity messages of the weak-rock steps of one layer in one diameter
+// pass. The checks repeat at every step; the log gathers them and writes each
+// message once, when the layer's steps are done, with the depth range and
+// the number of steps it covers (and the range of its value when that varied).
+class WeakRockValidityLog {
+ public:
+  // Adds the checks of the step at depth z (ft).
+  void add(const WeakRockValidity& validity, float z);
+  bool empty() const;
+  // Writes the messages to the run notes and to the report, in that order,
+  // with depths in ft or, for an SI run, in m, and clears the log.
+  void write(std::ostream& report, std::ostream& notes, int layer, bool si);
+
+  struct Range {
+    int steps = 0;
+    float zFrom = 0, zTo = 0;     // ft
+    float first = 0, low = 0, high = 0;  // the value at the first step, its smallest and largest
+  };
+  const Range& range(WeakRockCheck check) const { return ranges_[check]; }
+
+ private:
+  std::array<Range, kWeakRockChecks> ranges_{};
+};
 
 // Decomposed-rock step.
 IgmStepResult decomposedRockStep(const IgmStepInput& in);

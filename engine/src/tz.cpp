@@ -204,6 +204,19 @@ float readCurve(const std::array<float, kTzCurvePointCount>& movement,
   return readSegment(movement, load, segmentOf(movement, w), w);
 }
 
+double normalizedTransfer(TransferCurve curve, int KCURVE, double ratio) {
+  if (KCURVE < 1 || KCURVE > kTzCurves) return 0.0;
+  const auto k = static_cast<size_t>(KCURVE - 1);
+  const float w = static_cast<float>(ratio);
+  switch (curve) {
+    case TransferCurve::CohesionlessSide: return readCurve(kCohesionlessSideMovement, kCohesionlessSideLoad[k], w);
+    case TransferCurve::CohesiveSide: return readCurve(kCohesiveSideMovement, kCohesiveSideLoad[k], w);
+    case TransferCurve::CohesionlessBase: return readCurve(kBaseMovement, kCohesionlessBaseLoad[k], w);
+    case TransferCurve::CohesiveBase: return readCurve(kBaseMovement, kCohesiveBaseLoad[k], w);
+  }
+  return 0.0;
+}
+
 TzModel buildTzModel(const TzInput& in) {
   TzModel m;
   m.IUNIT = in.IUNIT;

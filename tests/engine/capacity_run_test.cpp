@@ -573,3 +573,13 @@ TEST(CapacityRuns, ExampleProjectsRunToTheEnd) {
 }
 
 }  // namespace
+
+// The report prints the title in its 72 columns counted in characters: a
+// title with characters outside ASCII is padded as far as one in ASCII.
+TEST(CapacityRuns, TitleLinePaddedByCharacters) {
+  ProjectInput in = readProject(KORVEN_TEST_DATA "/capacity-clay-uniform.kvd");
+  in.title = "Pfahl \xC3\x98 0,9 m \xE2\x80\x93 Widerlager S\xC3\xBC" "d";  // 30 characters, 34 bytes
+  InProcessRun r(in);
+  const std::string line = "     " + in.title + std::string(72 - 30, ' ') + "\n";
+  EXPECT_EQ(r.report.str().find(line), 0u) << r.report.str().substr(0, 100);
+}

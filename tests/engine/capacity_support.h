@@ -39,10 +39,12 @@ inline std::filesystem::path tzFolder() {
 struct InProcessRun {
   std::ostringstream report, plot, notes, console;
   korven::Analysis run{report, plot, notes, console};
+  korven::RunResults results;
 
   explicit InProcessRun(const korven::ProjectInput& input) {
     run.input = input;
     run.tzFolder = tzFolder();
+    run.results = &results;
     korven::runCapacityAnalysis(run);
   }
 };

@@ -1,8 +1,10 @@
 #include "datafile.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <filesystem>
 #include <fstream>
 #include <locale>
 #include <sstream>
@@ -121,7 +123,8 @@ TEST(DataFileReader, RejectsMalformedFilesWithLineAndValue) {
       {"T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 0." + std::string(400, '0') + "1e440\n", 4, "Ec is too large"},
       {"T\n1\r1 1 1 1 1 2\r3 4 0 0 0 0 1\r", 1, "carriage return alone"},
       {"T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 nan\n", 4, "number"},
-      {"T\n1,5\n", 2, "whole number"},
+      {"T\n1,5\n", 2, "whole number; use \".\" as the decimal point, not \",\"."},
+      {"T\n1\n1 1 1 2,5 1 2\n", 3, "DZ must be a number; use \".\" as the decimal point"},
   };
   for (const auto& c : cases) {
     try {
@@ -132,6 +135,35 @@ TEST(DataFileReader, RejectsMalformedFilesWithLineAndValue) {
       EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
     }
   }
+}
+
+// The title is the first 72 characters of line 1, cut between characters:
+// a UTF-8 character counts as one and is never split; a byte that is not
+// UTF-8 (an 8-bit code page) counts as one. A byte-order mark is skipped.
+TEST(DataFileReader, TitleCutBetweenCharactersAndByteOrderMarkSkipped) {
+  const std::string rest = "\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 1\n1 0 100 2 3\n2 10\n0 120 0 1000 0 0 0 1 1\n"
+                           "0 120 0 1000 0 0 0 1 1\n0 0\n";
+  const std::string a71(71, 'a');
+  struct Case {
+    std::string line;
+    std::string title;
+  } cases[] = {
+      {a71 + "\xC3\xA9" + "xyz", a71 + "\xC3\xA9"},            // 2-byte character at column 72 kept whole
+      {a71 + "b\xC3\xA9", a71 + "b"},                          // cut before it at 72
+      {std::string(70, 'a') + "\xE2\x82\xAC\xE2\x82\xAC!", std::string(70, 'a') + "\xE2\x82\xAC\xE2\x82\xAC"},
+      {"B\xF6schung " + std::string(70, 'x'), "B\xF6schung " + std::string(63, 'x')},  // Latin-1 byte: one character
+      {"\xC3(" + std::string(80, 'x'), "\xC3(" + std::string(70, 'x')},               // broken UTF-8: bytes
+  };
+  for (const Case& c : cases) {
+    const auto p = readDataFile(c.line + rest);
+    EXPECT_EQ(p.title, c.title) << c.line;
+    EXPECT_EQ(korven::characterCount(p.title), 72u);
+  }
+  const auto plain = readDataFile("Clay" + rest);
+  const auto marked = readDataFile("\xEF\xBB\xBF" "Clay" + rest);
+  EXPECT_EQ(marked.title, "Clay");
+  EXPECT_EQ(marked.layers.size(), plain.layers.size());
+  EXPECT_THROW(readDataFile("\xEF\xBB\xBF"), DataFileError);  // nothing but the mark: empty
 }
 
 // Numbers too small for single precision are 0, whatever their form.
@@ -176,3 +208,22 @@ TEST(DataFileReader, NumbersUseADotWhateverTheLocale) {
 }
 
 }  // namespace
+
+// The report prints 72 characters of the title: every bundled project's
+// title fits, so none is cut.
+TEST(ExampleProjects, TitlesFitTheReport) {
+  int seen = 0;
+  for (const char* folder : {KORVEN_EXAMPLES, KORVEN_VERIFICATION}) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().extension() != ".kvd") continue;
+      ++seen;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::string title;
+      std::getline(in, title);
+      if (!title.empty() && title.back() == '\r') title.pop_back();
+      EXPECT_LE(title.size(), 72u) << entry.path();
+      EXPECT_EQ(readDataFile(slurp(entry.path().string())).title, title) << entry.path();
+    }
+  }
+  EXPECT_GE(seen, 13);
+}

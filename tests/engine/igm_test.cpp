@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <sstream>
@@ -91,12 +92,6 @@ IgmStepInput weakStep(const std::vector<IgmLayer>& profile, float e) {
   return in;
 }
 
-std::size_t messageCount(const std::string& text) {
-  std::size_t n = 0;
-  for (auto at = text.find("ERROR MESSAGE"); at != std::string::npos; at = text.find("ERROR MESSAGE", at + 1)) ++n;
-  return n;
-}
-
 TEST(IgmTables, ReadByLinearInterpolation) {
   // Adhesion factor: sigma_n / pa = 2.5 at 20830 psf lies halfway between 0.235 and 0.30.
   EXPECT_NEAR(adhesionFactor(2.5f, 20830), 0.2675f, 1e-6f);
@@ -141,21 +136,18 @@ TEST(IgmWeakRockStep, RoughSocketByHand) {
   {
     const std::vector<IgmLayer> profile{clayLayer(0, 10), weakRockLayer(10, 30, 41660, 1, 3)};
     IgmState state;
-    std::ostringstream report, notes;
-    const IgmStepResult r = weakRockStep(weakStep(profile, 5), state, report, notes);
+    const IgmStepResult r = weakRockStep(weakStep(profile, 5), state);
     EXPECT_NEAR(r.tau, 12708.51f, 0.5f);
     EXPECT_NEAR(r.q, 186.029f, 0.02f);
     EXPECT_EQ(state.modulusCount, 1);
     EXPECT_FLOAT_EQ(state.modulusSum, kEL);
     EXPECT_FLOAT_EQ(state.socketLength, 5.0f);
-    EXPECT_TRUE(notes.str().empty()) << notes.str();
-    EXPECT_TRUE(report.str().empty());
+    for (bool outside : r.validity.outside) EXPECT_FALSE(outside);
   }
   {
     const std::vector<IgmLayer> profile{clayLayer(0, 10), weakRockLayer(10, 30, 20830, 1, 3)};
     IgmState state;
-    std::ostringstream report, notes;
-    const IgmStepResult r = weakRockStep(weakStep(profile, 15), state, report, notes);
+    const IgmStepResult r = weakRockStep(weakStep(profile, 15), state);
     // Ls = 15, L/B = 5: theta = 4.507957, f = 7941.4375 x 0.847525 = 6730.57 psf.
     EXPECT_NEAR(r.tau, 6730.57f, 0.5f);
     EXPECT_NEAR(r.q, 184.0487f, 0.01f);
@@ -168,54 +160,34 @@ TEST(IgmWeakRockStep, SmoothSocketTakesFmaxWhateverTheta) {
   // 15.5 at e = 15), while the rough socket follows theta.
   const std::vector<IgmLayer> smooth{clayLayer(0, 10), weakRockLayer(10, 30, 20830, 2, 3)};
   const std::vector<IgmLayer> rough{clayLayer(0, 10), weakRockLayer(10, 30, 20830, 1, 3)};
-  std::ostringstream report, notes;
   IgmState state;
   float roughTau[2]{};
   int i = 0;
   for (float e : {5.0f, 15.0f}) {
-    EXPECT_NEAR(weakRockStep(weakStep(smooth, e), state, report, notes).tau, 2303.02f, 0.05f) << e;
-    roughTau[i++] = weakRockStep(weakStep(rough, e), state, report, notes).tau;
+    EXPECT_NEAR(weakRockStep(weakStep(smooth, e), state).tau, 2303.02f, 0.05f) << e;
+    roughTau[i++] = weakRockStep(weakStep(rough, e), state).tau;
   }
   EXPECT_GT(std::fabs(roughTau[0] - roughTau[1]), 100.0f);
 }
 
-TEST(IgmWeakRockStep, ValidityMessagesToNotesAndReport) {
+TEST(IgmWeakRockStep, ValidityChecksOfTheMethodsRange) {
   // B = 1.5 ft: only the diameter is outside its range (L/B = 3.33, L'/B = 6.67, Ec/Em = 188).
-  const std::string diameter15 =
-      "                     ERROR MESSAGE                \n"
-      "   ------------------------------------------------------------\n"
-      "                         Diameter (FT) =     1.50\n"
-      "     SOCKET DIAMETER SHOULD BE GREATER THAN 0.5 m or 1.64 ft\n"
-      "     AND LESS THAN 1.53 m or 5 ft.\n"
-      "\n\n";
-  {
-    const std::vector<IgmLayer> profile{clayLayer(0, 10), weakRockLayer(10, 30, 41660, 1, 1.5f)};
-    IgmState state;
-    std::ostringstream report, notes;
-    weakRockStep(weakStep(profile, 5), state, report, notes);
-    weakRockStep(weakStep(profile, 6), state, report, notes);
-    EXPECT_EQ(notes.str(), diameter15 + diameter15);  // at every step
-    EXPECT_EQ(report.str(), notes.str());
-  }
   struct Case {
     const char* what;
     float BDS, DGH, Ec, e;
-    std::vector<std::string> lines;  // the value lines, in order
+    std::vector<std::pair<WeakRockCheck, float>> outside;  // the checks that fail, with their values
   };
   const Case cases[] = {
-      {"socket 5.5 ft (L'/B = 15/5.5)", 5.5f, 25, kEc, 15, {"                         Diameter (FT) =     5.50"}},
+      {"socket 1.5 ft", 1.5f, 20, kEc, 5, {{kSocketDiameter, 1.5f}}},
+      {"socket 5.5 ft (L'/B = 15/5.5)", 5.5f, 25, kEc, 15, {{kSocketDiameter, 5.5f}}},
       // L' = 15 - 10 = 5 ft: L'/B = 1.67.
-      {"short design socket", 3, 15, kEc, 5, {"                SOCKET LENGTH/SOCKET DIAMETER =     1.67"}},
+      {"short design socket", 3, 15, kEc, 5, {{kShortSocket, 5.0f / 3.0f}}},
       // Ls = 19 ft with B = 0.9 ft: L/B = 21.11; L'/B = 11.11; B below 1.64.
-      {"slender socket",
-       0.9f,
-       20,
-       kEc,
-       19,
-       {"                SOCKET LENGTH/SOCKET DIAMETER =    21.11", "                         Diameter (FT) =     0.90"}},
+      {"slender socket", 0.9f, 20, kEc, 19, {{kSlenderSocket, 19.0f / 0.9f}, {kSocketDiameter, 0.9f}}},
       // Ec/Em = 10000 / 1530 = 6.54; and 1,000,000 / 1530 = 653.59.
-      {"soft shaft", 3, 20, 10000, 5, {"                         Ec/Em =     6.54"}},
-      {"stiff shaft", 3, 20, 1.0e6f, 5, {"                         Ec/Em =   653.59"}},
+      {"soft shaft", 3, 20, 10000, 5, {{kModulusRatio, 10000.0f / 1530.0f}}},
+      {"stiff shaft", 3, 20, 1.0e6f, 5, {{kModulusRatio, 1.0e6f / 1530.0f}}},
+      {"in range", 3, 20, kEc, 5, {}},
   };
   for (const Case& c : cases) {
     const std::vector<IgmLayer> profile{clayLayer(0, 10), weakRockLayer(10, 30, 41660, 1, c.BDS)};
@@ -223,17 +195,51 @@ TEST(IgmWeakRockStep, ValidityMessagesToNotesAndReport) {
     in.DGH = c.DGH;
     in.Ec = c.Ec;
     IgmState state;
-    std::ostringstream report, notes;
-    weakRockStep(in, state, report, notes);
-    std::string::size_type at = 0;
-    for (const std::string& line : c.lines) {
-      const auto found = notes.str().find(line + "\n", at);
-      ASSERT_NE(found, std::string::npos) << c.what << ": " << line << "\n" << notes.str();
-      at = found + line.size();
+    const WeakRockValidity v = weakRockStep(in, state).validity;
+    std::array<bool, kWeakRockChecks> expected{};
+    for (const auto& [check, value] : c.outside) {
+      expected[check] = true;
+      EXPECT_NEAR(v.value[check], value, 0.01f) << c.what;
     }
-    EXPECT_EQ(messageCount(notes.str()), c.lines.size()) << c.what << "\n" << notes.str();
-    EXPECT_EQ(report.str(), notes.str()) << c.what;
+    EXPECT_EQ(v.outside, expected) << c.what;
   }
+}
+
+// The checks repeat at every step; the log writes each message once for the
+// layer, with the depths and the number of steps it covers, to the run notes
+// and to the report.
+TEST(IgmWeakRockStep, ValidityMessagesOncePerLayerWithTheirDepths) {
+  const std::vector<IgmLayer> profile{clayLayer(0, 10), weakRockLayer(10, 30, 41660, 1, 1.5f)};
+  IgmState state;
+  WeakRockValidityLog log;
+  for (float e = 1; e <= 20; e += 1) log.add(weakRockStep(weakStep(profile, e), state).validity, 10 + e);
+  std::ostringstream report, notes;
+  log.write(report, notes, 2, false);
+  const std::string diameter15 =
+      "                     ERROR MESSAGE                \n"
+      "   ------------------------------------------------------------\n"
+      "                         Diameter (FT) =     1.50\n"
+      "     SOCKET DIAMETER SHOULD BE GREATER THAN 0.5 m or 1.64 ft\n"
+      "     AND LESS THAN 1.53 m or 5 ft.\n"
+      "     LAYER  2, DEPTH    11.0 TO    30.0 FT, 20 STEPS\n"
+      "\n\n";
+  EXPECT_EQ(notes.str(), diameter15);
+  EXPECT_EQ(report.str(), notes.str());
+  EXPECT_TRUE(log.empty());  // written and cleared: the next layer starts afresh
+
+  // A value that varies over the layer is shown with its range; SI depths in m.
+  WeakRockValidity a, b;
+  a.outside[kSlenderSocket] = b.outside[kSlenderSocket] = true;
+  a.value[kSlenderSocket] = 21.11f;
+  b.value[kSlenderSocket] = 24.5f;
+  log.add(a, 32.808f);
+  log.add(b, 36.0888f);
+  std::ostringstream siReport, siNotes;
+  log.write(siReport, siNotes, 3, true);
+  EXPECT_NE(siNotes.str().find("SOCKET LENGTH/SOCKET DIAMETER =    21.11\n"), std::string::npos) << siNotes.str();
+  EXPECT_NE(siNotes.str().find("     LAYER  3, DEPTH    10.0 TO    11.0 M, 2 STEPS, VALUES    21.11 TO    24.50\n"),
+            std::string::npos)
+      << siNotes.str();
 }
 
 TEST(IgmWeakRockStep, OutOfRangeDataGiveFiniteResistances) {
@@ -243,12 +249,11 @@ TEST(IgmWeakRockStep, OutOfRangeDataGiveFiniteResistances) {
   // The share mobilized at first yield is held at 1, so the step gives fmax
   // = 0.5 x 2000 x 0.7625 = 762.5 psf and never more.
   const std::vector<IgmLayer> profile{clayLayer(0, 10), weakRockLayer(10, 30, 2000, 1, 3, 20, 20)};
-  std::ostringstream report, notes;
   IgmState state;
-  EXPECT_FLOAT_EQ(weakRockStep(weakStep(profile, 15), state, report, notes).tau, 762.5f);
+  EXPECT_FLOAT_EQ(weakRockStep(weakStep(profile, 15), state).tau, 762.5f);
   for (float e = 1; e <= 20; e += 1) {
     IgmState fresh;
-    const IgmStepResult r = weakRockStep(weakStep(profile, e), fresh, report, notes);
+    const IgmStepResult r = weakRockStep(weakStep(profile, e), fresh);
     EXPECT_TRUE(std::isfinite(r.tau) && std::isfinite(r.q)) << e;
     EXPECT_LE(r.tau, 762.5f) << e;
     EXPECT_GE(r.tau, 0.0f) << e;
@@ -260,7 +265,7 @@ TEST(IgmWeakRockStep, OutOfRangeDataGiveFiniteResistances) {
   IgmStepInput in = weakStep(slender, 20);
   in.Ec = 10.5f * 1530.0f;
   IgmState single;
-  const IgmStepResult r = weakRockStep(in, single, report, notes);
+  const IgmStepResult r = weakRockStep(in, single);
   EXPECT_EQ(r.q, 0.0f);
   EXPECT_TRUE(std::isfinite(r.tau));
   EXPECT_GT(r.tau, 0.0f);
@@ -269,10 +274,13 @@ TEST(IgmWeakRockStep, OutOfRangeDataGiveFiniteResistances) {
   // has no bound (never a field of asterisks).
   const std::vector<IgmLayer> noModulus{clayLayer(0, 10), weakRockLayer(10, 30, 41660, 1, 3, 0, 0)};
   IgmState empty;
-  std::ostringstream report2, notes2;
-  const IgmStepResult z = weakRockStep(weakStep(noModulus, 5), empty, report2, notes2);
+  const IgmStepResult z = weakRockStep(weakStep(noModulus, 5), empty);
   EXPECT_EQ(z.tau, 0.0f);
   EXPECT_EQ(z.q, 0.0f);
+  WeakRockValidityLog log;
+  log.add(z.validity, 15);
+  std::ostringstream report2, notes2;
+  log.write(report2, notes2, 2, false);
   EXPECT_NE(notes2.str().find("                         Ec/Em =UNBOUNDED\n"), std::string::npos) << notes2.str();
 }
 
@@ -281,12 +289,12 @@ TEST(IgmWeakRock, ModulusSamplesAndQSaboveLifecycle) {
   const std::vector<IgmLayer> profile{clayLayer(0, 10), weakRockLayer(10, 30, 41660, 1, 3, 3600, 7200)};
   std::ostringstream report, notes;
   IgmState state;
-  weakRockStep(weakStep(profile, 5), state, report, notes);                     // samples 4500
-  const float averaged = weakRockStep(weakStep(profile, 10), state, report, notes).tau;  // and 5400
+  weakRockStep(weakStep(profile, 5), state);                     // samples 4500
+  const float averaged = weakRockStep(weakStep(profile, 10), state).tau;  // and 5400
   EXPECT_EQ(state.modulusCount, 2);
   EXPECT_FLOAT_EQ(state.modulusSum, 9900.0f);
   IgmState fresh;
-  const float alone = weakRockStep(weakStep(profile, 10), fresh, report, notes).tau;
+  const float alone = weakRockStep(weakStep(profile, 10), fresh).tau;
   EXPECT_NE(averaged, alone);  // Ei is the running average, not the local modulus
 
   state.resetModulusSamples();

@@ -393,18 +393,30 @@ TEST(RockRuns, WeakRockSocketUnderClayByHand) {
   expectCleanFiles(r, "weak rock");
 }
 
-// A weak-rock socket of 1.5 ft is below the 1.64 ft of the method: the
-// diameter message goes to the run notes and the report at each of the 30
-// weak-rock steps (the other checks hold: L'/B = 10, L/B at most 20).
-TEST(RockRuns, WeakRockValidityMessagesRepeatAtEveryStep) {
+// A weak-rock socket of 1.5 ft is below the 1.64 ft of the method at each of
+// the 30 weak-rock steps (the other checks hold: L'/B = 10, L/B at most 20):
+// the diameter message goes to the run notes and the report once, with the
+// depths it covers, and into the results as one warning with that range.
+TEST(RockRuns, WeakRockValidityMessageOncePerLayerWithItsDepths) {
   ProjectInput in = readProject(data("rock-weak-under-clay.kvd"));
   for (LayerRow* row : {&in.layers[1].top, &in.layers[1].bottom}) row->bds = 1.5f;
   InProcessRun r(in);
   const std::string message = "                         Diameter (FT) =     1.50\n";
-  EXPECT_EQ(countOf(r.notes.str(), message), 30);
-  EXPECT_EQ(countOf(r.report.str(), message), 30);
+  EXPECT_EQ(countOf(r.notes.str(), message), 1);
+  EXPECT_EQ(countOf(r.report.str(), message), 1);
+  EXPECT_EQ(countOf(r.notes.str(), "     LAYER  2, DEPTH    11.0 TO    40.0 FT, 30 STEPS\n"), 1) << r.notes.str();
   EXPECT_EQ(countOf(r.notes.str(), "Ec/Em ="), 0);
   EXPECT_EQ(countOf(r.notes.str(), "SOCKET LENGTH/SOCKET DIAMETER ="), 0);
+
+  ASSERT_EQ(r.results.messages.size(), 1u);
+  const RunMessage& m = r.results.messages[0];
+  EXPECT_EQ(m.code, "weak-rock-socket-diameter");
+  EXPECT_EQ(m.layer, 2);
+  EXPECT_EQ(m.diameterIndex, 0);
+  EXPECT_TRUE(m.hasDepth);
+  EXPECT_DOUBLE_EQ(m.depthFrom, 11.0);
+  EXPECT_DOUBLE_EQ(m.depthTo, 40.0);
+  EXPECT_EQ(m.count, 30);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "korven/results.h"
+
 namespace korven {
 
 // Run status values returned by runAnalysis and by the exported entry point.
@@ -51,6 +53,8 @@ struct RunOptions {
   std::optional<std::tm> when;
   // Files no output may replace (the run-request file names.dat).
   std::vector<std::filesystem::path> protectedFiles;
+  // When set, receives the results of the run as data (korven/results.h).
+  RunResults* results = nullptr;
 };
 
 // What became of a run.
@@ -78,6 +82,14 @@ RunOutcome analyse(const RunFiles& files, const RunOptions& options = {});
 
 // The same, returning only the status.
 int runAnalysis(const RunFiles& files, const RunOptions& options = {});
+
+// The normalized load-transfer curves of the t-z analysis, read at a
+// movement ratio: the side curves at movement / stem diameter, the base
+// curves at movement / tip diameter. The result is the mobilized share of the
+// ultimate side or base resistance; KCURVE 1 trend, 2 upper bound, 3 lower
+// bound (0 for any other value).
+enum class TransferCurve { CohesionlessSide, CohesiveSide, CohesionlessBase, CohesiveBase };
+double normalizedTransfer(TransferCurve curve, int KCURVE, double ratio);
 
 // Whether two paths name the same file: the same file on disk when both
 // exist (hard links, symbolic links and different spellings included),
