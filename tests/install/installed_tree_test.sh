@@ -34,7 +34,7 @@ expected=(
 if [ "$with_korvenw" = 1 ]; then
   expected+=(lib/korven/korvenw lib/korven/korvencalc.so bin/korvenw share/man/man1/korvenw.1.gz)
 fi
-if [ "$with_plot" = 1 ]; then expected+=(bin/korven-plot); fi
+if [ "$with_plot" = 1 ]; then expected+=(bin/korven-plot share/man/man1/korven-plot.1.gz); fi
 for f in "${expected[@]}"; do [ -e "$usr/$f" ] || fail "$f is not installed"; done
 # Every example project, verification example and documentation file.
 for f in "$source"/examples/*.kvd; do
@@ -74,6 +74,9 @@ for f in "$usr"/bin/* "$usr"/lib/korven/*; do
   fi
 done
 
+out=$("${clean_env[@]}" "$usr/bin/korven" --version)
+[ "$out" = "korven $version" ] || fail "korven --version says '$out', the project is $version"
+
 # korven run on an installed example, in a folder of its own.
 mkdir -p "$work/run"
 cp "$usr/share/korven/examples/sand-clay-english.kvd" "$work/run/"
@@ -82,6 +85,15 @@ cp "$usr/share/korven/examples/sand-clay-english.kvd" "$work/run/"
 grep -q '^OK .*sand-clay-english.kvd: ok' "$work/run.out" || { cat "$work/run.out"; fail "no OK line from korven run"; }
 grep -q 'THE MOST EFFICIENT SHAFT' "$work/run.out" || { cat "$work/run.out"; fail "no summary from korven run"; }
 for ext in kvo kvp kvr; do [ -f "$work/run/sand-clay-english.$ext" ] || fail "korven run wrote no .$ext file"; done
+
+if [ "$with_plot" = 1 ]; then
+  # korven plot finds korven-plot beside it and draws every graph and the
+  # elevation view of the run above, offscreen.
+  (cd "$work/run" && "${clean_env[@]}" QT_QPA_PLATFORM=offscreen "$usr/bin/korven" plot sand-clay-english.kvd --out pictures) \
+    >"$work/plot.out" 2>&1 || { cat "$work/plot.out"; fail "the installed korven plot failed"; }
+  pictures=$(ls "$work"/run/pictures/sand-clay-english-*.png 2>/dev/null | wc -l)
+  [ "$pictures" -eq 13 ] || { cat "$work/plot.out"; fail "korven plot drew $pictures pictures, not the 12 graphs and the elevation view"; }
+fi
 
 if [ "$with_korvenw" = 1 ]; then
   # korvenw --version names the engine library in the program folder it

@@ -40,7 +40,9 @@ if [ "$with_korvenw" = 1 ]; then
   expect ' \./usr/lib/korven/korvencalc\.so$'
   expect ' \./usr/lib/korven/korvenw$'
 fi
-if [ "$with_plot" = 1 ]; then expect ' \./usr/bin/korven-plot'; fi
+if [ "$with_plot" = 1 ]; then expect ' \./usr/bin/korven-plot$'; expect ' \./usr/share/man/man1/korven-plot\.1\.gz$'; fi
+if [ -d "$(dirname "$0")/../../verification" ]; then expect ' \./usr/share/korven/verification/published\.csv$'; fi
+if [ -f "$(dirname "$0")/../../docs/data-file.md" ]; then expect ' \./usr/share/doc/korven/docs/data-file\.md$'; fi
 if grep -vE '^[-dlrwx]{10} root/root ' "$work/contents"; then fail "files not owned by root"; fi
 
 # lintian refuses nothing of ours when run as root, but says so.
