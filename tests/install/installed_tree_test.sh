@@ -32,7 +32,7 @@ expected=(
   share/korven/examples/sand-clay-english.kvd
 )
 if [ "$with_korvenw" = 1 ]; then
-  expected+=(lib/korven/korvenw lib/korven/korvencalc.so bin/korvenw share/man/man1/korvenw.1.gz)
+  expected+=(libexec/korven/korvenw libexec/korven/korvencalc.so bin/korvenw share/man/man1/korvenw.1.gz)
 fi
 if [ "$with_plot" = 1 ]; then expected+=(bin/korven-plot share/man/man1/korven-plot.1.gz); fi
 for f in "${expected[@]}"; do [ -e "$usr/$f" ] || fail "$f is not installed"; done
@@ -63,7 +63,7 @@ done
 
 # No installed program looks for libraries in the build folder, and every
 # library they need is found.
-for f in "$usr"/bin/* "$usr"/lib/korven/*; do
+for f in "$usr"/bin/* "$usr"/libexec/korven/*; do
   f=$(realpath "$f")
   if readelf -d "$f" 2>/dev/null | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
     fail "$f searches the build folder for libraries"
@@ -100,7 +100,7 @@ if [ "$with_korvenw" = 1 ]; then
   # resolved through the link in bin/, and has loaded it.
   "${clean_env[@]}" "$usr/bin/korvenw" --version >"$work/version.out" 2>&1 ||
     { cat "$work/version.out"; fail "korvenw --version failed"; }
-  engine=$(realpath "$usr/lib/korven/korvencalc.so")
+  engine=$(realpath "$usr/libexec/korven/korvencalc.so")
   printf 'korvenw %s\nengine %s\n' "$version" "$engine" | diff - "$work/version.out" ||
     fail "korvenw --version does not show the version and the installed engine"
 
