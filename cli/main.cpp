@@ -353,7 +353,10 @@ int commandRun(const std::vector<std::string>& args) {
         korven::RunOptions options;
         options.results = &job.results;
         job.outcome = korven::analyse(job.files, options);
-        if (json || csv) job.outputError = writeResults(job, json, csv);
+        // The results as data go with the run files: a run that wrote none
+        // (a missing data file, an output that cannot be replaced) writes
+        // none of them either.
+        if ((json || csv) && job.outcome.outputsWritten) job.outputError = writeResults(job, json, csv);
       }
       std::lock_guard<std::mutex> lock(printLock);
       done[i] = 1;
