@@ -20,6 +20,7 @@
 
 #include "korven/engine.h"
 #include "results_output.h"
+#include "plot_command.h"
 #include "verify.h"
 
 #ifndef KORVEN_VERSION
@@ -38,6 +39,7 @@ constexpr int kExitUsage = 2;
 void usage(std::ostream& out) {
   out << "Usage: korven run [-j N] [--summary] [--json] [--csv] FILE.kvd [FILE.kvd ...]\n"
          "       korven verify [FOLDER]\n"
+         "       korven plot FILE.kvd [--out DIR] [--format png|svg|pdf|bmp] [...]\n"
          "       korven --help\n"
          "       korven --version\n"
          "\n"
@@ -48,6 +50,9 @@ void usage(std::ostream& out) {
          "           with its published.csv) and compare the computed figures with the\n"
          "           published ones: example, quantity, published, computed, difference,\n"
          "           tolerance and verdict.\n"
+         "  plot     Draw the result graphs and the elevation view of an analysed data\n"
+         "           file as PNG, SVG, PDF or BMP pictures, without a display\n"
+         "           (korven plot --help lists its options).\n"
          "  help     Print this text (also --help or -h).\n"
          "\n"
          "Options of run:\n"
@@ -403,7 +408,8 @@ int main(int argc, char** argv) {
   const std::map<std::string, std::function<int(const std::vector<std::string>&)>> commands = {
       {"run", commandRun},         {"verify", commandVerify},     {"help", commandHelp},
       {"--help", commandHelp},     {"-h", commandHelp},           {"--version", commandVersion},
-      {"version", commandVersion}};
+      {"version", commandVersion},
+      {"plot", [argv](const std::vector<std::string>& rest) { return korven::cli::RunPlotCommand(argv[0], rest); }}};
   const auto command = commands.find(args[0]);
   if (command == commands.end()) {
     std::cerr << "korven: unknown command '" << args[0] << "' (korven --help lists the commands)\n";

@@ -8,9 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 #include "analyse_text.h"
@@ -41,8 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   const korven::RunTexts run =
       korven::analyseText(std::string_view(reinterpret_cast<const char*>(data), size), files, options);
-  if (run.outcome.status == korven::kStatusInternal) std::abort();
-  if (run.outcome.status != korven::kStatusOk && run.outcome.reason.empty()) std::abort();
+  const bool finding = run.outcome.status == korven::kStatusInternal ||
+                       (run.outcome.status != korven::kStatusOk && run.outcome.reason.empty());
+  if (finding) {
+    // KORVEN_FUZZ_SHOW=1 shows what the finding ran: the data file and the outputs.
+    if (std::getenv("KORVEN_FUZZ_SHOW"))
+      std::fprintf(stderr, "---- data file\n%s\n---- status %d: %s\n---- report\n%s\n---- notes\n%s\n",
+                   std::string(std::string_view(reinterpret_cast<const char*>(data), size)).c_str(), run.outcome.status, run.outcome.reason.c_str(), run.report.c_str(),
+                   run.notes.c_str());
+    std::abort();
+  }
 
   // Whatever the data file held (a title with broken UTF-8, figures without
   // a finite value), the document of the results is well-formed JSON of

@@ -45,7 +45,7 @@ void writeErrorBlock(std::ostream& out, const std::string& heading, const std::s
 // The whole data file; the error number when it cannot be read.
 int readWholeFile(const fs::path& path, std::string& text) {
   errno = 0;
-  std::FILE* file = std::fopen(path.string().c_str(), "rb");
+  std::FILE* file = openFile(path, "rb");
   if (!file) return errno ? errno : ENOENT;
   char buf[65536];
   size_t n = 0;

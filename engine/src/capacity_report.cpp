@@ -1,6 +1,7 @@
 // Report texts of the capacity analysis: the input echo, the shaft block,
 // the legend and headings of the capacity table, the rows and the
 // most-efficient-shaft block.
+#include <cmath>
 #include <string>
 
 #include "capacity.h"
@@ -233,7 +234,8 @@ void writePassHeading(Analysis& run) {
     if (!fmt::fitsF(value, 9, 3)) {
       std::string name(label);
       name = name.substr(0, name.find_last_not_of(" =") + 1);
-      throw AnalysisStopped("THE " + name + " OF THE SHAFT (" + fmt::FE(value, 11, 4) + " " + unit +
+      const std::string shown = std::isfinite(value) ? fmt::FE(value, 11, 4) + " " + unit : "NOT A FINITE NUMBER";
+      throw AnalysisStopped("THE " + name + " OF THE SHAFT (" + shown +
                             ") IS TOO LARGE FOR THE REPORT.\nCHECK DSTART, DIALIM, RATIO, BELANGL AND BS.");
     }
     return X(6) + label + F(value, 9, 3) + X(2) + unit + "\n";

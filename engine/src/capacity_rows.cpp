@@ -138,11 +138,13 @@ void checkRowFits(const Analysis& run, const CapacityRow& shown) {
     if (fmt::fitsF(c.value, c.w, c.d)) continue;
     const float length = p.si ? kFeetPerMetre : 1.0f;
     const char* unit = p.si ? " M" : " FT";
+    const std::string what = std::isfinite(c.value)
+                                 ? " =" + fmt::E(c.value, 11, 3) + ", WHICH ITS COLUMN OF THE REPORT CANNOT SHOW."
+                                 : " THAT IS NOT A FINITE NUMBER.";
     throw AnalysisStopped(std::string("THE") + fmt::F(shown.Lr, 8, 1) + unit + " SHAFT OF" +
-                          fmt::F(run.geom.D / length, 8, 3) + unit + " DIAMETER HAS " + c.name + " =" +
-                          fmt::E(c.value, 11, 3) + ", WHICH ITS COLUMN OF THE REPORT CANNOT SHOW.\n" +
-                          "CHECK THE SHAFT SIZES AND THE VALUES OF LAYERS 1 TO " + std::to_string(shown.tipLayer) +
-                          ".");
+                          fmt::F(run.geom.D / length, 8, 3) + unit + " DIAMETER HAS " + c.name + what + "\n" +
+                          "CHECK THE SHAFT SIZES, THE FACTORS OF SAFETY FST AND FSB (LRFD: THE RESISTANCE FACTORS)\n" +
+                          "AND THE VALUES OF LAYERS 1 TO " + std::to_string(shown.tipLayer) + ".");
   }
 }
 

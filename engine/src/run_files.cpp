@@ -46,7 +46,7 @@ std::FILE* createTemporary(const fs::path& target, fs::path& temporary, int& err
     temporary = target;
     temporary += suffix;
     errno = 0;
-    std::FILE* file = std::fopen(temporary.string().c_str(), "wbx");
+    std::FILE* file = openFile(temporary, "wbx");
     if (file) return file;
     error = errno;
     if (error != EEXIST) return nullptr;
@@ -55,6 +55,15 @@ std::FILE* createTemporary(const fs::path& target, fs::path& temporary, int& err
 }
 
 }  // namespace
+
+std::FILE* openFile(const fs::path& path, const char* mode) {
+#if defined(_WIN32)
+  const std::wstring wide(mode, mode + std::strlen(mode));
+  return _wfopen(path.c_str(), wide.c_str());
+#else
+  return std::fopen(path.c_str(), mode);
+#endif
+}
 
 bool samePath(const fs::path& a, const fs::path& b) {
   std::error_code ea, eb, ec;
@@ -88,7 +97,7 @@ std::string cannotReplace(const fs::path& path) {
     // Nor is a file this process may not write (or that another program
     // holds): opening it to append changes nothing.
     errno = 0;
-    std::FILE* file = std::fopen(target.string().c_str(), "ab");
+    std::FILE* file = openFile(target, "ab");
     if (!file) return shownPath(path) + ": " + systemMessage(errno ? errno : EACCES);
     std::fclose(file);
     return {};
@@ -149,7 +158,7 @@ std::string replaceOutputs(const std::vector<OutputText>& outputs) {
   if (failure.empty()) {
     for (const OutputText* out : inPlace) {
       errno = 0;
-      std::FILE* file = std::fopen(resolved(out->path).string().c_str(), "wb");
+      std::FILE* file = openFile(resolved(out->path), "wb");
       int e = file ? writeAndClose(file, out->text) : (errno ? errno : EACCES);
       if (e) {
         failure = "cannot write " + shownPath(out->path) + ": " + systemMessage(e);

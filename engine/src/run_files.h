@@ -2,6 +2,7 @@
 // the output files so that a failed run leaves the previous ones as they were.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ std::string systemMessage(int error);
 // folder does not exist.
 // Nothing is created or changed.
 std::string cannotReplace(const std::filesystem::path& path);
+
+// std::fopen for a path of any characters (wide on Windows).
+std::FILE* openFile(const std::filesystem::path& path, const char* mode);
 
 struct OutputText {
   std::filesystem::path path;

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #endif
 
 #include "korven/app/project.h"
+#include "korven/units/numtext.h"
 #include "korven/units/units.h"
 
 namespace korven::app {
@@ -198,6 +200,40 @@ TEST(Project, ModifiedStateCombinesTheFlagAndTheTables) {
   model.Tables().tblDataGravel.SetChanged(true);
   EXPECT_TRUE(model.IsModified());
   model.NewProject();
+  EXPECT_FALSE(model.IsModified());
+}
+
+// Every value a dialog stores marks the project modified when it changes,
+// the output increment, end-bearing choice, loading and uplift reduction
+// factor included: closing the program then asks to save them.
+TEST(Project, StoredValuesMarkOnlyRealChanges) {
+  TProjectModel model;
+  TProgramData& d = model.Data();
+  model.StoreValue(d.DZ, 1.0L);
+  model.StoreValue(d.IEBS, 1);
+  model.StoreValue(d.TITLE, std::string("New Pile"));
+  EXPECT_FALSE(model.IsModified());
+  model.StoreValue(d.DZ, 0.5L);
+  EXPECT_TRUE(model.IsModified());
+  EXPECT_EQ(d.DZ, 0.5L);
+  for (auto store : std::initializer_list<std::function<void()>>{
+           [&] { model.StoreValue(d.IEBS, 0); },
+           [&] { model.StoreValue(d.IUPL, 2); },
+           [&] { model.StoreValue(d.RUPL, 0.75L); },
+           [&] { model.StoreValue(d.TITLE, std::string("Pier 4")); }}) {
+    model.SetModified(false);
+    store();
+    EXPECT_TRUE(model.IsModified());
+  }
+
+  // A converted value comes back from an edit as its 18-digit text: it
+  // stays as it was, with all its digits, and marks nothing.
+  d.DSTART = 3;
+  model.SetUnitSystem(2);
+  model.SetModified(false);
+  const long double converted = d.DSTART;
+  model.StoreValue(d.DSTART, std::stold(FormatGeneral(converted, 18)));
+  EXPECT_EQ(d.DSTART, converted);
   EXPECT_FALSE(model.IsModified());
 }
 

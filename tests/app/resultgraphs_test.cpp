@@ -224,6 +224,7 @@ TEST(ResultGraphs, DamagedFilesAreReportedNotTrusted) {
       {"a word that is not a number", "1 4 3\r\n 0 0 abc"},
       {"an absurd number of diameters", "99999999 4 3\r\n"},
       {"an absurd row count", "1 99999999 3\r\n"},
+      {"more diameters and rows than a run writes", "1000 10000 3\r\n"},
       {"a row count below the two fixed rows", "1 1 3\r\n"},
   };
   for (const Case& c : cases) {

@@ -159,13 +159,21 @@ class TElevationTest : public QObject {
     QImage page(1100, 850, QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter painter(&page);
-    PaintElevationPage(painter, page.rect(), geometry, geometry.DrawnBox(400, 584), QFont(), 100);
+    PaintElevationPage(painter, page.rect(), geometry, QFont(), 100);
     painter.end();
     const int ground = qRound(6.0 / 56 * 0.8 * 850) + qRound(0.1 * 850);
     QVERIFY(InkInRow(page, ground, 110, 990) > 850);
     QCOMPARE(InkInRow(page, ground, 0, 100), 0);
     const int layer = qRound(0.8 * 850) + qRound(0.1 * 850);
     QVERIFY(InkInRow(page, layer, 110, 990) > 850);
+    // The shaft to the depth scale (680 pixels for 56 ft): the stem 3 ft
+    // wide at mid-depth, the bell 9 ft at its foot, both around the middle.
+    const double foot = 0.8 * 850 / 56;
+    const int stemRow = qRound(0.1 * 850 + 30 * foot);
+    QVERIFY(qAbs(InkInRow(page, stemRow, 0, 1100) - 3 * foot) <= 3);
+    QVERIFY(IsInk(page, 550, stemRow));
+    const int bellRow = qRound(0.1 * 850 + 45.7 * foot);
+    QVERIFY(InkInRow(page, bellRow, 0, 1100) > 7.5 * foot);
   }
 
   void mainWindowKeepsOneView() {
@@ -181,14 +189,20 @@ class TElevationTest : public QObject {
     QCOMPARE(form.ElevationView(), view);
     QCOMPARE(form.MdiArea()->subWindowList().size(), 1);
 
-    // It follows the project: a new shaft shows at its next activation.
-    ShaftInOneLayer(form.Project());
-    form.MdiArea()->setActiveSubWindow(nullptr);
-    form.CompElevationClick();
-    QCOMPARE(view->Geometry().ShaftLength(), 40.0L);
+    // It follows the project: what a dialog stored shows once another
+    // child becomes active.
+    auto* dialog = new QWidget;
+    form.AddChildWindow(dialog);
+    ShaftInOneLayer(form.Project());  // stored as the dialog loses the focus
+    auto* other = new QWidget;
+    form.AddChildWindow(other);
+    QTRY_COMPARE(view->Geometry().ShaftLength(), 40.0L);
+    dialog->parentWidget()->close();
+    other->parentWidget()->close();
 
     view->parentWidget()->close();
     QTRY_VERIFY(!form.ElevationView());
+    QTRY_COMPARE(form.MdiArea()->subWindowList().size(), 0);
     form.CompElevationClick();
     QVERIFY(form.ElevationView());
   }

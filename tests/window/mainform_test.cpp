@@ -537,6 +537,29 @@ class TMainFormTest : public QObject {
     QCOMPARE(MenuTexts(windows), (QStringList{"&Cascade", "&Arrange Icons"}));
   }
 
+  void arrangeIconsLinesUpMinimisedChildren() {
+    form_->resize(900, 700);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QList<QMdiSubWindow*> subs;
+    for (int i = 0; i < 3; ++i) {
+      auto* child = new QWidget;
+      child->setWindowTitle(QStringLiteral("child %1").arg(i));
+      subs << form_->AddChildWindow(child);
+    }
+    subs[0]->showMinimized();
+    subs[2]->showMinimized();
+    subs[0]->move(300, 40);
+    subs[2]->move(10, 10);
+    form_->WindowArrangeClick();
+    const int bottom = form_->MdiArea()->viewport()->height();
+    QCOMPARE(subs[0]->geometry().bottom() + 1, bottom);
+    QCOMPARE(subs[0]->x(), 0);
+    QCOMPARE(subs[2]->geometry().bottom() + 1, bottom);
+    QCOMPARE(subs[2]->x(), subs[0]->width());
+    QVERIFY(!subs[1]->isMinimized());
+  }
+
   void dataDialogsOpenThroughTheFactory() {
     QList<DataDialog> made;
     TMainForm::SetDataDialogFactory([&made](DataDialog kind, TMainForm&) {

@@ -244,6 +244,24 @@ class TRunTest : public QObject {
     QVERIFY(!QFileInfo::exists(QDir(QFileInfo(file).absolutePath()).filePath("names.dat")));
   }
 
+  void dataFileNameWithALineBreakIsRefused() {
+    // names.dat holds one path a line: such a name would send the engine's
+    // output to other files.
+    const QString folder = QDir(work_.path()).filePath("line break");
+    QDir().mkpath(folder);
+    const QString file = QDir(folder).filePath("pier\n4.kvd");
+    QVERIFY(test::CopyExample(QStringLiteral("sand-clay-english.kvd"), file));
+    OpenForRun(file, QStringLiteral(KORVEN_FAKE_ENGINE));
+
+    form_->CompRunClick();
+
+    QCOMPARE(prompter_->errors.size(), 1);
+    QVERIFY(prompter_->errors.first().contains("line break"));
+    QVERIFY(prompter_->informations.isEmpty());
+    QVERIFY(!QFileInfo::exists(QDir(folder).filePath("names.dat")));
+    QVERIFY(!QFileInfo::exists(QDir(folder).filePath("fake-engine.log")));
+  }
+
   void commaLocaleRunMatchesTheCommandLineRunner() {
     // Qt takes the process locale from the environment; a German user runs
     // the analysis with LC_ALL=de_DE.UTF-8.

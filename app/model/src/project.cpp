@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "korven/input/wordreader.h"
+#include "korven/units/numtext.h"
 #include "korven/units/units.h"
 
 #ifdef _WIN32
@@ -178,6 +179,26 @@ void TProjectModel::SetDesignMethod(int ilrfd) {
   data_.ILRFD = ilrfd;
   tables_.ShowResistanceFactors(ilrfd == 1);
   tables_.tblSoilLayers.SetComments(LayerComments(ilrfd == 1));
+}
+
+void TProjectModel::StoreValue(int& field, int value) {
+  if (field == value) return;
+  field = value;
+  modified_ = true;
+}
+
+void TProjectModel::StoreValue(long double& field, long double value) {
+  // The digits a numeric edit shows.
+  constexpr int kShownDigits = 18;
+  if (FormatGeneral(field, kShownDigits) == FormatGeneral(value, kShownDigits)) return;
+  field = value;
+  modified_ = true;
+}
+
+void TProjectModel::StoreValue(std::string& field, const std::string& value) {
+  if (field == value) return;
+  field = value;
+  modified_ = true;
 }
 
 }  // namespace korven::app

@@ -13,6 +13,10 @@ namespace {
 // memory. The engine analyses at most 101 diameters and 500 depth rows.
 constexpr int kMaxDiameters = 1000;
 constexpr int kMaxRows = 10000;
+// Points of one capacity graph (diameters times rows): twice what the
+// engine can write, so that a damaged header of a few bytes cannot make the
+// reader set aside gigabytes before it finds that the rows are missing.
+constexpr long kMaxCapacityPoints = 100000;
 // Rows of one load-settlement curve block, and points of a settlement
 // curve (the origin and the block's rows).
 constexpr int kCurveRows = 15;
@@ -45,8 +49,11 @@ int ReadCount(TWordReader& reader, int minimum, int maximum, const char* expecta
   return value;
 }
 
-int ReadRowCount(TWordReader& reader) {
-  return ReadCount(reader, 2, kMaxRows, "A row count from 2 to 10000 was expected but not found.");
+int ReadRowCount(TWordReader& reader, int diameters) {
+  const int rows = ReadCount(reader, 2, kMaxRows, "A row count from 2 to 10000 was expected but not found.");
+  if (static_cast<long>(rows) * diameters > kMaxCapacityPoints)
+    throw reader.ErrorAtLastWord("The diameters and rows of this file are more than a run writes.");
+  return rows;
 }
 
 // Gives every curve of a graph `n` points; new points repeat the curve's
@@ -100,6 +107,7 @@ TResultGraphs::TResultGraphs() {
   Declare(pltUpper, "Axial Load vs Settlement (upper bound)", "Axial Load (upper bound)", "F2", "Settlement", "L");
   Declare(pltLower, "Axial Load vs Settlement (lower bound)", "Axial Load (lower bound)", "F2", "Settlement", "L");
   Declare(pltCombinedSettle, "Combined Plots of Load vs Settlement", "Axial Load", "F2", "Settlement", "L");
+  for (TGraphPlot* graph : {&pltAxial, &pltUpper, &pltLower, &pltCombinedSettle}) graph->AcceptsMeasured = true;
 }
 
 std::array<TGraphPlot*, TResultGraphs::kGraphCount> TResultGraphs::All() {
@@ -172,7 +180,7 @@ void TResultGraphs::ReadBlocks(TWordReader& reader, TProgramData& data) {
   pltCombinedSettle.Curve(1).Name = "  Upper Bound";
   pltCombinedSettle.Curve(2).Name = "  Lower Bound";
 
-  int rows = ReadRowCount(reader);
+  int rows = ReadRowCount(reader, ndia);
   int points = rows;
   for (TGraphPlot* graph : capacity) graph->SetPointCount(0);
   for (TGraphPlot* graph : capacity) graph->SetPointCount(points);
@@ -243,7 +251,7 @@ void TResultGraphs::ReadBlocks(TWordReader& reader, TProgramData& data) {
 
     if (i + 1 < ndia) {
       reader.ReadInteger();  // the number of diameters, repeated
-      rows = ReadRowCount(reader);
+      rows = ReadRowCount(reader, ndia);
       curveBlocks = reader.ReadInteger();
       bounds = std::max(bounds, curveBlocks);
     }

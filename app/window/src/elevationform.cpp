@@ -129,7 +129,7 @@ bool TElevationForm::PrintTo(QPrinter& printer) {
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   const QRect page(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
-  PaintElevationPage(painter, page, geometry_, DrawnBox(), title_->font(), printer.resolution());
+  PaintElevationPage(painter, page, geometry_, title_->font(), printer.resolution());
   return painter.end();
 }
 

@@ -73,7 +73,7 @@ void PaintElevationView(QPainter& painter, const QRect& area, const TElevationGe
 }
 
 void PaintElevationPage(QPainter& painter, const QRect& page, const TElevationGeometry& geometry,
-                        const TWorldBox& box, const QFont& font, double dpi) {
+                        const QFont& font, double dpi) {
   const double W = page.width();
   const double H = page.height();
   const double k = dpi > 0 ? dpi / 600.0 : 1.0;  // the measures below are 600-dpi pixels
@@ -107,14 +107,15 @@ void PaintElevationPage(QPainter& painter, const QRect& page, const TElevationGe
                      Text(TElevationGeometry::PrintLabel(layer)));
   }
 
-  if (box.IsScalable()) {
-    painter.setBrush(Qt::black);
-    for (const app::TElevationShape& shape : geometry.Shapes()) {
-      QPolygon outline;
-      for (const app::TWorldPoint& p : shape.Outline())
-        outline << QPoint(page.left() + TElevationGeometry::ToPixel(p, box, W, H).x, pageY(p.Y));
-      painter.drawPolygon(outline);
-    }
+  // The shaft to the same scale as the depths, its axis at the middle of
+  // the page, so that the drawing does not depend on the window's shape.
+  const double scale = 0.8 * H / static_cast<double>(span);
+  painter.setBrush(Qt::black);
+  for (const app::TElevationShape& shape : geometry.Shapes()) {
+    QPolygon outline;
+    for (const app::TWorldPoint& p : shape.Outline())
+      outline << QPoint(page.left() + Round(0.5 * W + static_cast<double>(p.X) * scale), pageY(p.Y));
+    painter.drawPolygon(outline);
   }
   painter.restore();
 }

@@ -75,6 +75,7 @@ void CapacityCurves(QPainter& p, double reach) {
   for (int i = 0; i < 3; ++i) {
     QPainterPath curve;
     curve.moveTo(4.5, 4.5);
+    // Steep near the ground, bending outward with depth.
     const double x = 4.5 + 16 * ends[i] * reach;
     curve.cubicTo(QPointF(4.5 + (x - 4.5) * 0.2, 14), QPointF(x - 2, 18), QPointF(x, 21.5));
     QPen pen = Pen(colours[i], 1.6);
@@ -90,7 +91,10 @@ void Letter(QPainter& p, const QString& text) {
   font.setBold(true);
   p.setFont(font);
   p.setPen(kOutline);
-  p.drawText(QRectF(13, 12, 9.5, 10), Qt::AlignRight | Qt::AlignBottom, text);
+  // Top right, where the curves leave room.
+  const QRectF plate(12.5, 6, 9.5, 9.5);
+  p.fillRect(plate, kPaper);
+  p.drawText(plate.adjusted(0, 0, 0, 0.5), Qt::AlignCenter, text);
 }
 
 void Draw(QPainter& p, ToolIcon kind) {

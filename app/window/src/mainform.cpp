@@ -101,12 +101,14 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdiArea_);
-  connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-    // The elevation view rebuilds itself each time it becomes active, and
-    // follows what a dialog stored when the dialog lost the focus.
-    if (TElevationForm* view = ElevationView()) {
-      if (!sub || sub == elevation_.data()) view->LoadValues();
-    }
+  connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] {
+    // The elevation view rebuilds itself each time a child becomes active:
+    // when it is activated itself, and when a dialog or table window has
+    // stored its values on losing the focus (hence once the activation is
+    // over).
+    QTimer::singleShot(0, this, [this] {
+      if (TElevationForm* view = ElevationView()) view->LoadValues();
+    });
   });
 
   CreateActions();
@@ -219,6 +221,19 @@ void TMainForm::CreateActions() {
     action->setVisible(false);
     windows->addAction(action);
     windowActions_[static_cast<std::size_t>(i)] = action;
+  }
+
+  // Ctrl+F4 closes the active child window (which stores its values first
+  // or, with an invalid entry, refuses); Ctrl+Tab is the MDI area's own.
+  // Where the platform's close keys hold Ctrl+F4 the child windows' own
+  // system menus answer it already.
+  const QKeySequence closeKey(Qt::CTRL | Qt::Key_F4);
+  if (!QKeySequence::keyBindings(QKeySequence::Close).contains(closeKey)) {
+    auto* closeChild = new QAction(tr("Close Window"), this);
+    closeChild->setObjectName(QStringLiteral("WindowCloseChild"));
+    closeChild->setShortcut(closeKey);
+    connect(closeChild, &QAction::triggered, mdiArea_, &QMdiArea::closeActiveSubWindow);
+    addAction(closeChild);
   }
 
   // Help.
@@ -394,8 +409,6 @@ QString TMainForm::TwinFileName(const char* extension) const {
 }
 
 bool TMainForm::IsUntitled() const { return project_.Data().FileName == app::kUntitledFileName; }
-
-int TMainForm::SubWindowCount() const { return static_cast<int>(mdiArea_->subWindowList().size()); }
 
 void TMainForm::SetCaption() { setWindowTitle(FromPath(app::MainCaption(project_.Data().FileName))); }
 

@@ -74,6 +74,15 @@ class TProjectModel {
   // resistance-factor columns and sets the layer grid's comment.
   void SetDesignMethod(int ilrfd);
 
+  // Store a value the user entered in a dialog. A value that differs from
+  // the stored one marks the project modified, so that no entry is lost when
+  // the program closes, whichever control it came from. Reals compare by the
+  // text an edit shows (18 significant digits): a value that comes back from
+  // an edit unchanged keeps its full precision and marks nothing.
+  void StoreValue(int& field, int value);
+  void StoreValue(long double& field, long double value);
+  void StoreValue(std::string& field, const std::string& value);
+
   // Window hooks of the main window.
   std::function<void()> OnCloseChildWindows;
   // After a change of unit system: open dialogs show the new values and labels.

@@ -32,10 +32,10 @@ void PaintElevationView(QPainter& painter, const QRect& area, const app::TElevat
 // depths run from 10 % to 90 % of the page height down to the bottom of the
 // last layer, the ground and layer lines span 10 % to 90 % of the width,
 // every layer has its "depth= top - bottom; name" label, and the shaft is
-// drawn with its X taken from `box` (the window's world box) across the
-// full page width. Line widths and stroke sizes are those of a 600-dpi
-// printer, scaled to `dpi`. `font` is the label font.
+// drawn to the scale of the depths around the middle of the page. Line
+// widths and stroke sizes are those of a 600-dpi printer, scaled to `dpi`.
+// `font` is the label font.
 void PaintElevationPage(QPainter& painter, const QRect& page, const app::TElevationGeometry& geometry,
-                        const app::TWorldBox& box, const QFont& font, double dpi);
+                        const QFont& font, double dpi);
 
 }  // namespace korven::window

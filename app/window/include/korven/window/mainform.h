@@ -105,7 +105,11 @@ class TMainForm : public QMainWindow {
   app::TResultGraphs& Graphs() { return graphs_; }
   QMdiArea* MdiArea() const { return mdiArea_; }
   // Puts a child widget into the MDI area and shows it; the sub-window is
-  // freed when it closes (and takes the widget with it).
+  // freed when it closes and takes the widget with it, and the main window
+  // frees its sub-windows before the project and the graphs. A window that
+  // a model also refers to (a TPlotWindow, a TTableWindow) must therefore
+  // not own the widget outright: hold it through a QPointer, or let the
+  // model release the window when the widget is destroyed.
   QMdiSubWindow* AddChildWindow(QWidget* widget);
 
   const QString& WordProcessor() const { return wordProcessor_; }
@@ -256,7 +260,6 @@ class TMainForm : public QMainWindow {
   QString DataFileName() const;
   QString TwinFileName(const char* extension) const;
   bool IsUntitled() const;
-  int SubWindowCount() const;
 
   app::TProjectModel project_;
   app::TResultGraphs graphs_;

@@ -91,6 +91,9 @@ class TGraphPlot {
   bool XOnTop = true;                  // x axis on top, y growing downward
   std::string YCaption;
   std::string YUnits;
+  // A graph of load against settlement: the window offers to add a
+  // measured load-test curve.
+  bool AcceptsMeasured = false;
   std::string XCaption2, XUnits2, YCaption2, YUnits2;  // stored only
   std::string XCaption3, XUnits3, YCaption3, YUnits3;  // stored only
   // Called per active curve when the legend is built, with the curve's index

@@ -1,0 +1,68 @@
+// The one painting routine of a graph: the window, a printer page, a bitmap
+// and a vector drawing (SVG, PDF) all go through PaintPlot, parameterised
+// by the output surface's rectangle and resolution, so that they look the
+// same.
+#pragma once
+
+#include <QFont>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+#include <vector>
+
+#include "korven/plot/graphplot.h"
+#include "korven/plot/plotgeometry.h"
+
+class QPainter;
+
+namespace korven::plot {
+
+// One entry of a legend: a result curve and the text it is listed with.
+struct TLegendEntry {
+  int Curve = 0;
+  QString Text;
+};
+
+// What a paint needs besides the plot itself.
+struct TPlotScene {
+  TPlotRange View;
+  TPlotLayout Layout;
+  int DpiX = 96;
+  int DpiY = 96;
+  // The legend in legend order: the active curves.
+  std::vector<TLegendEntry> Legend;
+  // Draw the legend box (printer pages and pictures; the window shows its
+  // own legend control instead).
+  bool LegendBox = false;
+  // Top-left corner of the legend box as a share of the plot rectangle's
+  // width and height.
+  QPointF LegendAt{0.75, 0.75};
+  // The printer versions of the soil pictures.
+  bool PrinterPatterns = false;
+};
+
+// The plot font (Times New Roman) at a pixel height and weight.
+QFont PlotFont(int pixelHeight, bool bold = false);
+
+// The text unit H of a plot on a surface of `dpiY` pixels per inch.
+int PlotTextUnit(const TGraphPlot& plot, int dpiY);
+
+// The title of an axis: its caption and, when it has a unit string, the
+// unit label in parentheses.
+QString AxisTitle(const std::string& caption, const std::string& units, int system);
+
+// The active curves and their legend texts (display names passed through
+// the plot's caption handler), in curve order.
+std::vector<TLegendEntry> ActiveLegend(const TGraphPlot& plot);
+
+// Position of curve `curve` among the active curves (its colour), or -1.
+int ActivePosition(const TGraphPlot& plot, int curve);
+
+// Paints the whole graph on the painter's device.
+void PaintPlot(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene);
+
+// Size of the legend box of a scene (width, height in pixels); zero when no
+// visible curve is listed.
+QSize LegendBoxSize(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene);
+
+}  // namespace korven::plot

@@ -1,0 +1,328 @@
+#include "korven/plot/widgets/plotpainter.h"
+
+#include <QFontMetrics>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+
+#include "korven/plot/widgets/hatch.h"
+#include "korven/units/numtext.h"
+#include "korven/units/units.h"
+
+namespace korven::plot {
+
+namespace {
+
+QColor ToColor(TRgb rgb) { return QColor(rgb.R, rgb.G, rgb.B); }
+
+QRect ToQRect(const TIntRect& r) { return QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)); }
+
+QPoint ToQPoint(TIntPoint p) { return QPoint(p.X, p.Y); }
+
+// Text is placed by the top-left corner of its line, as the layout rules
+// count it.
+class TTextWriter {
+ public:
+  TTextWriter(QPainter& painter, const QFont& font) : painter_(painter), font_(font), metrics_(font, painter.device()) {}
+  int Height() const { return metrics_.height(); }
+  int Width(const QString& text) const { return metrics_.horizontalAdvance(text); }
+  void At(int x, int top, const QString& text) {
+    painter_.setFont(font_);
+    painter_.drawText(QPoint(x, top + metrics_.ascent()), text);
+  }
+  // Text reading upward; (x, bottom) is where the line starts, x its top
+  // side.
+  void Upward(int x, int bottom, const QString& text) {
+    painter_.save();
+    painter_.setFont(font_);
+    painter_.translate(x, bottom);
+    painter_.rotate(-90);
+    painter_.drawText(QPoint(0, metrics_.ascent()), text);
+    painter_.restore();
+  }
+
+ private:
+  QPainter& painter_;
+  QFont font_;
+  QFontMetrics metrics_;
+};
+
+bool IsRaster(QPainter& painter) {
+  return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+}
+
+struct TPaint {
+  QPainter& painter;
+  const TGraphPlot& plot;
+  const TPlotScene& scene;
+  TPlotMapping mapping;
+  int H;
+  int penWidth;
+};
+
+void PaintTitles(TPaint& p) {
+  const TIntRect& client = p.scene.Layout.Client;
+  const bool hasTitle = !p.plot.GraphTitle.empty();
+  TTextWriter bold(p.painter, PlotFont(p.H, true));
+  const int th = bold.Height();
+
+  const QString xTitle = AxisTitle(p.plot.XCaption, p.plot.XUnits, p.plot.Units());
+  int y;
+  if (p.plot.XOnTop) {
+    y = client.Top;
+    if (hasTitle && p.plot.TitleAbove) y += p.H / 8 + p.H;
+  } else {
+    y = client.Bottom - th;
+    if (hasTitle && !p.plot.TitleAbove) y -= p.H / 8 + p.H;
+  }
+  bold.At(client.Left + (client.Width() - bold.Width(xTitle)) / 2, y, xTitle);
+
+  if (hasTitle) {
+    const QString title = QString::fromStdString(p.plot.GraphTitle);
+    bold.At(client.Left + (client.Width() - bold.Width(title)) / 2,
+            p.plot.TitleAbove ? client.Top : client.Bottom - th, title);
+  }
+
+  const QString yTitle = AxisTitle(p.plot.YCaption, p.plot.YUnits, p.plot.Units());
+  bold.Upward(client.Left, (client.Top + client.Bottom + bold.Width(yTitle)) / 2, yTitle);
+}
+
+void PaintTicks(TPaint& p) {
+  const TIntRect& plot = p.scene.Layout.Plot;
+  const TPlotRange& view = p.scene.View;
+  if (std::abs(plot.Width()) / (6 * p.H) == 0 || std::abs(plot.Height()) / (6 * p.H) == 0) return;
+  const TTicks xTicks = ComputeTicks(view.Xmin, view.Xmax, plot.Width(), p.H);
+  const TTicks yTicks = ComputeTicks(view.Ymin, view.Ymax, plot.Height(), p.H);
+  const int dpiX = p.scene.DpiX, dpiY = p.scene.DpiY;
+
+  TTextWriter text(p.painter, PlotFont(p.H));
+  const int th = text.Height();
+  const QPen solid(Qt::black, 1, Qt::SolidLine, Qt::FlatCap);
+  const QPen dotted(Qt::black, 1, Qt::DotLine, Qt::FlatCap);
+
+  if (xTicks.Any()) {
+    for (int k = xTicks.First; k <= xTicks.Last; ++k) {
+      const long double value = k * xTicks.Spacing;
+      const int px = p.mapping.XToPixel(value);
+      if (px < plot.Left || px > plot.Right) continue;
+      if (k % 5 == 0) {
+        p.painter.setPen(dotted);
+        p.painter.drawLine(px, plot.Top, px, plot.Bottom);
+        const QString label = QString::fromStdString(FormatGeneral(value, 4));
+        const int top = p.plot.XOnTop ? plot.Top - th - dpiY / 32 : plot.Bottom + dpiY / 16;
+        text.At(px - text.Width(label) / 2, top, label);
+      }
+      p.painter.setPen(solid);
+      if (p.plot.XOnTop) p.painter.drawLine(px, plot.Top, px, plot.Top + dpiY / 16);
+      else p.painter.drawLine(px, plot.Bottom, px, plot.Bottom - dpiY / 16);
+    }
+  }
+  if (yTicks.Any()) {
+    for (int k = yTicks.First; k <= yTicks.Last; ++k) {
+      const long double value = k * yTicks.Spacing;
+      const int py = p.mapping.YToPixel(value);
+      if (py < plot.Top || py > plot.Bottom) continue;
+      if (k % 5 == 0) {
+        p.painter.setPen(dotted);
+        p.painter.drawLine(plot.Left, py, plot.Right, py);
+        const QString label = QString::fromStdString(FormatGeneral(value, 4));
+        text.Upward(plot.Left - th - dpiX / 32, py + text.Width(label) / 2, label);
+      }
+      p.painter.setPen(solid);
+      p.painter.drawLine(plot.Left, py, plot.Left + dpiX / 16, py);
+    }
+  }
+}
+
+void DrawMarker(QPainter& painter, int curve, QPoint at, int dpiX, int dpiY) {
+  QPolygon shape;
+  for (const TIntPoint& v : MarkerVertices(curve, at.x(), at.y(), dpiX, dpiY)) shape << ToQPoint(v);
+  painter.drawPolyline(shape);
+}
+
+void PaintCurves(TPaint& p) {
+  const TGraphPlot& plot = p.plot;
+  if (plot.CurveCount() == 0 || plot.Curve(0).PointCount() <= 1) return;
+  p.painter.save();
+  const TIntRect& r = p.scene.Layout.Plot;
+  p.painter.setClipRect(QRect(r.Left, r.Top, r.Width() + 1, r.Height() + 1));
+  // Curves are drawn smoothly; on pixel surfaces the half-pixel shift puts
+  // a one-pixel line on the pixels its integer coordinates name.
+  p.painter.setRenderHint(QPainter::Antialiasing, true);
+  if (IsRaster(p.painter)) p.painter.translate(0.5, 0.5);
+  int k = 0;
+  for (int i = 0; i < plot.CurveCount(); ++i) {
+    const TLine& curve = plot.Curve(i);
+    if (!curve.Active) continue;
+    if (curve.Visible) {
+      const QColor colour = ToColor(CurveColour(k));
+      p.painter.setPen(QPen(colour, p.penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.painter.setBrush(colour);
+      QPolygon line;
+      line.reserve(curve.PointCount());
+      for (const TFloatPoint& point : curve.Points()) line << ToQPoint(p.mapping.DataToPixel(point.X, point.Y));
+      p.painter.drawPolyline(line);
+      if (plot.Markers > 0)
+        for (int j = 0; j < line.size(); ++j)
+          if (j % plot.Markers == 0) DrawMarker(p.painter, i, line[j], p.scene.DpiX, p.scene.DpiY);
+    }
+    ++k;
+  }
+  p.painter.restore();
+}
+
+// The visible curves of the legend, each with its own colour and marker.
+struct TBoxEntry {
+  int curve;
+  int colour;
+  QString text;
+};
+
+std::vector<TBoxEntry> BoxEntries(const TGraphPlot& plot, const TPlotScene& scene) {
+  std::vector<TBoxEntry> entries;
+  for (const TLegendEntry& entry : scene.Legend) {
+    if (entry.Curve < 0 || entry.Curve >= plot.CurveCount()) continue;
+    const TLine& curve = plot.Curve(entry.Curve);
+    if (!curve.Active || !curve.Visible) continue;
+    entries.push_back({entry.Curve, ActivePosition(plot, entry.Curve), entry.Text});
+  }
+  return entries;
+}
+
+void PaintLegendBox(TPaint& p) {
+  const std::vector<TBoxEntry> entries = BoxEntries(p.plot, p.scene);
+  if (entries.empty()) return;
+  const QSize size = LegendBoxSize(p.painter, p.plot, p.scene);
+  const TIntRect& plot = p.scene.Layout.Plot;
+  const int dpiX = p.scene.DpiX, dpiY = p.scene.DpiY;
+  const int x0 = plot.Left + static_cast<int>(plot.Width() * p.scene.LegendAt.x());
+  const int y0 = plot.Top + static_cast<int>(plot.Height() * p.scene.LegendAt.y());
+
+  p.painter.save();
+  p.painter.setPen(QPen(Qt::black, CurvePenWidth(dpiX, 1)));
+  p.painter.setBrush(Qt::white);
+  p.painter.drawRect(QRect(x0, y0, size.width(), size.height()));
+  TTextWriter text(p.painter, PlotFont(p.H));
+  const int th = text.Height();
+  int y = y0 + dpiY / 32;
+  for (const TBoxEntry& entry : entries) {
+    p.painter.setRenderHint(QPainter::Antialiasing, true);
+    p.painter.setPen(QPen(Qt::black, CurvePenWidth(dpiX, 1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    DrawMarker(p.painter, entry.curve, QPoint(x0 + dpiX / 16, y + th / 2), dpiX, dpiY);
+    p.painter.setRenderHint(QPainter::Antialiasing, false);
+    p.painter.setPen(ToColor(CurveColour(entry.colour)));
+    text.At(x0 + dpiX / 8, y, entry.text);
+    y += th + dpiY / 32;
+  }
+  p.painter.restore();
+}
+
+void PaintLayers(TPaint& p) {
+  const TGraphPlot& plot = p.plot;
+  const TPlotLayout& layout = p.scene.Layout;
+  if (!plot.ShowLayers || !layout.HasStrip || plot.LayerCount() == 0 || plot.Layer(0).PointCount() < 1) return;
+  const TIntRect& strip = layout.Strip;
+  const int plotBottom = layout.Plot.Bottom;
+  p.painter.save();
+  p.painter.setClipRect(QRect(strip.Left, strip.Top, strip.Width() + 1, strip.Height() + 1));
+  p.painter.setBrushOrigin(strip.Left, strip.Top);
+  TTextWriter text(p.painter, PlotFont(PlotFontHeight(p.scene.DpiY)));
+  int previous = p.mapping.YToPixel(plot.LayerTop);
+  const int count = plot.LayerCount() - plot.WallLineCount;
+  for (int i = 0; i < count; ++i) {
+    const TLine& layer = plot.Layer(i);
+    if (layer.PointCount() < 1) continue;
+    const TFloatPoint& point = layer.Point(0);
+    const int y = p.mapping.YToPixel(point.Y);
+    const long double code = std::nearbyint(std::clamp(point.X, -1.0L, 100.0L));
+    p.painter.setPen(QPen(Qt::black, p.penWidth));
+    p.painter.setBrush(PatternBrush(static_cast<int>(code), p.scene.PrinterPatterns, p.scene.DpiX));
+    const bool last = i == count - 1;
+    const int bottom = std::min(plotBottom, last ? y : y + 1);
+    // The outline covers the columns and rows from the first corner up to
+    // one before the second.
+    p.painter.drawRect(QRect(QPoint(strip.Left, previous), QPoint(strip.Right - 2, bottom - 1)));
+
+    const QString name = QString::fromStdString(layer.Name);
+    const int width = text.Width(name);
+    const int x = strip.Left + (strip.Width() - width) / 2;
+    const int top = (previous + y) / 2 - text.Height() / 2;
+    p.painter.fillRect(QRect(x, top, width, text.Height()), Qt::white);
+    p.painter.setPen(Qt::black);
+    text.At(x, top, name);
+    previous = y;
+  }
+  p.painter.restore();
+}
+
+}  // namespace
+
+QFont PlotFont(int pixelHeight, bool bold) {
+  QFont font(QStringLiteral("Times New Roman"));
+  font.setStyleHint(QFont::Serif);
+  font.setPixelSize(std::max(1, pixelHeight));
+  font.setWeight(bold ? QFont::Bold : QFont::Normal);
+  return font;
+}
+
+int PlotTextUnit(const TGraphPlot& plot, int dpiY) {
+  return std::max(1, TextUnit(PlotFontHeight(dpiY), plot.SizeFont));
+}
+
+QString AxisTitle(const std::string& caption, const std::string& units, int system) {
+  QString title = QString::fromStdString(caption);
+  if (!units.empty()) title += " (" + QString::fromStdString(AxisUnitsLabel(units, system)) + ")";
+  return title;
+}
+
+std::vector<TLegendEntry> ActiveLegend(const TGraphPlot& plot) {
+  std::vector<TLegendEntry> legend;
+  for (int i = 0; i < plot.CurveCount(); ++i)
+    if (plot.Curve(i).Active) legend.push_back({i, QString::fromStdString(plot.LegendText(i))});
+  return legend;
+}
+
+int ActivePosition(const TGraphPlot& plot, int curve) {
+  if (curve < 0 || curve >= plot.CurveCount() || !plot.Curve(curve).Active) return -1;
+  int k = 0;
+  for (int i = 0; i < curve; ++i)
+    if (plot.Curve(i).Active) ++k;
+  return k;
+}
+
+QSize LegendBoxSize(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene) {
+  const std::vector<TBoxEntry> entries = BoxEntries(plot, scene);
+  if (entries.empty()) return {};
+  TTextWriter text(painter, PlotFont(PlotTextUnit(plot, scene.DpiY)));
+  int widest = 0;
+  for (const TBoxEntry& entry : entries) widest = std::max(widest, text.Width(entry.text));
+  const int count = static_cast<int>(entries.size());
+  return QSize(widest + 3 * scene.DpiX / 16, count * (text.Height() + scene.DpiY / 32) + scene.DpiY / 32);
+}
+
+void PaintPlot(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene) {
+  painter.save();
+  const TIntRect& client = scene.Layout.Client;
+  painter.fillRect(ToQRect(client), Qt::white);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  const int penWidth = CurvePenWidth(scene.DpiX, plot.WidthLine);
+  if (client.Width() >= scene.DpiX && client.Height() >= scene.DpiY) {
+    TPaint p{painter, plot, scene, TPlotMapping(scene.View, scene.Layout.Plot, plot.XOnTop),
+             PlotTextUnit(plot, scene.DpiY), penWidth};
+    painter.setPen(QPen(Qt::black, penWidth));
+    PaintTitles(p);
+    PaintTicks(p);
+    PaintCurves(p);
+    if (scene.LegendBox) PaintLegendBox(p);
+    PaintLayers(p);
+    const TIntRect& r = scene.Layout.Plot;
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(r.Left, r.Top, r.Width(), r.Height()));
+  }
+  painter.restore();
+}
+
+}  // namespace korven::plot

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder with CPack, lists it and
+# checks its name, control fields and contents, then runs lintian on it:
+# no error may remain.
+#   package_test.sh BUILD_DIR WORK_DIR VERSION WITH_KORVENW WITH_PLOT
+set -euo pipefail
+build=$1 work=$2 version=$3 with_korvenw=$4 with_plot=$5
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+rm -rf "$work"
+mkdir -p "$work"
+"${CPACK:-cpack}" --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
+arch=$(dpkg --print-architecture)
+deb=$work/korven_${version}_${arch}.deb
+[ -f "$deb" ] || { ls "$work" >&2; fail "no package korven_${version}_${arch}.deb"; }
+
+dpkg-deb -c "$deb" | tee "$work/contents"
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = korven ] || fail "package name $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "package version $(field Version)"
+[ -n "$(field Maintainer)" ] || fail "no maintainer"
+[ -n "$(field Description)" ] || fail "no description"
+depends=$(field Depends)
+echo "Depends: $depends"
+grep -q 'libc6' <<<"$depends" || fail "the dependencies were not computed (no libc6)"
+if [ "$with_korvenw" = 1 ]; then
+  grep -q 'libqt6widgets6' <<<"$depends" || fail "korvenw's Qt libraries are not among the dependencies"
+fi
+
+expect() { grep -qE "$1" "$work/contents" || fail "the package lacks $1"; }
+expect ' \./usr/bin/korven$'
+expect ' \./usr/share/applications/korven\.desktop$'
+expect ' \./usr/share/mime/packages/korven\.xml$'
+expect ' \./usr/share/icons/hicolor/48x48/apps/korven\.png$'
+expect ' \./usr/share/man/man1/korven\.1\.gz$'
+expect ' \./usr/share/doc/korven/copyright$'
+expect ' \./usr/share/korven/examples/sand-clay-english\.kvd$'
+if [ "$with_korvenw" = 1 ]; then
+  expect ' \./usr/bin/korvenw -> \.\./lib/korven/korvenw$'
+  expect ' \./usr/lib/korven/korvencalc\.so$'
+  expect ' \./usr/lib/korven/korvenw$'
+fi
+if [ "$with_plot" = 1 ]; then expect ' \./usr/bin/korven-plot'; fi
+if grep -vE '^[-dlrwx]{10} root/root ' "$work/contents"; then fail "files not owned by root"; fi
+
+# lintian refuses nothing of ours when run as root, but says so.
+lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' | tee "$work/lintian.out"
+status=${PIPESTATUS[0]}
+[ "$status" -eq 0 ] || fail "lintian found errors"
+echo "korven_${version}_${arch}.deb: $(wc -l <"$work/contents") entries, lintian: $(grep -c '^W:' "$work/lintian.out" || true) warnings, no errors"
