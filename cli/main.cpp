@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <cstdio>
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
 #include <functional>
 #include <iostream>
 #include <map>
@@ -252,9 +255,18 @@ std::string writeResults(const Job& job, bool json, bool csv) {
   return {};
 }
 
-// A key that is the same for every spelling of one path: the absolute path
-// with "." and ".." and the symbolic links of its existing part resolved.
+// A key that is the same for every spelling of one path: for an existing
+// file its device and file number (one system call, whatever the depth of the
+// path: planning a batch of thousands of files stays quick, and hard links
+// count as the same file), otherwise the absolute path with "." and ".." and
+// the symbolic links of its existing part resolved.
 std::string pathKey(const fs::path& path) {
+#if !defined(_WIN32)
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0)
+    return "#" + std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+           std::to_string(static_cast<unsigned long long>(st.st_ino));
+#endif
   std::error_code ec;
   fs::path key = fs::weakly_canonical(fs::absolute(path, ec), ec);
   if (ec) key = fs::absolute(path).lexically_normal();
@@ -346,7 +358,10 @@ int commandRun(const std::vector<std::string>& args) {
         korven::RunOptions options;
         options.results = &job.results;
         job.outcome = korven::analyse(job.files, options);
-        if (json || csv) job.outputError = writeResults(job, json, csv);
+        // The results as data go with the run files: a run that wrote none
+        // (a missing data file, an output that cannot be replaced) writes
+        // none of them either.
+        if ((json || csv) && job.outcome.outputsWritten) job.outputError = writeResults(job, json, csv);
       }
       std::lock_guard<std::mutex> lock(printLock);
       done[i] = 1;

@@ -1,23 +1,26 @@
 # Where `cmake --install` puts Korven (paths under the install prefix):
-#   bin/                  korven, and links to the programs of the program folder
-#   lib/korven/           the program folder: korvenw (and the other Qt programs)
-#                         with the engine library korvencalc.so, which korvenw
-#                         loads from its own folder for every run
+#   bin/                  korven and korven-plot, and the link korvenw into
+#                         the program folder
+#   libexec/korven/       the program folder: korvenw with the engine library
+#                         korvencalc.so, which it loads from its own folder for
+#                         every run
 #   share/korven/         the example projects (and the verification examples)
 #   share/doc/korven/     the user documentation
 #   share/man/man1/       the manual pages
 # On Linux a program's own folder is that of its resolved executable
 # (/proc/self/exe), so korvenw started through bin/korvenw still finds the
-# engine beside it in lib/korven/.
+# engine beside it in libexec/korven/. (A private folder under lib/ would do
+# as well, but CPack then gives the package ldconfig maintainer scripts, and
+# a package with a postrm script stays half-installed after apt remove.)
 include(GNUInstallDirs)
 
 if(WIN32)
   set(KORVEN_INSTALL_PROGRAMDIR ${CMAKE_INSTALL_BINDIR})
 else()
-  set(KORVEN_INSTALL_PROGRAMDIR lib/korven)
+  set(KORVEN_INSTALL_PROGRAMDIR ${CMAKE_INSTALL_LIBEXECDIR}/korven)
 endif()
 
-# Installs the link bin/NAME -> ../lib/korven/NAME for a program installed
+# Installs the link bin/NAME -> ../libexec/korven/NAME for a program installed
 # into the program folder (on Windows the program folder is bin/ itself).
 function(korven_install_program_link name)
   if(WIN32)

@@ -579,24 +579,31 @@ void settleChecked(const TzModel& m, int KCURVE, TzOutputs& out, std::string& li
 
 }  // namespace
 
-void TZSETTLE(const TzPrepared& shaft, int KCURVE, TzOutputs& out, int& status) {
-  std::string listingText;
-  settleChecked(shaft.model(), KCURVE, out, listingText, status);
-
-  // TZDATA.DAT holds the curves of the latest call: every call replaces it,
-  // and a call that fails before its curves exist leaves it empty.
-  const std::filesystem::path listingPath = out.tzFolder.empty() ? std::filesystem::path("TZDATA.DAT")
-                                                                 : out.tzFolder / "TZDATA.DAT";
+bool writeTzListing(const std::filesystem::path& folder, const std::string& text, std::ostream& notes) {
+  const std::filesystem::path listingPath = folder.empty() ? std::filesystem::path("TZDATA.DAT") : folder / "TZDATA.DAT";
   // Analyses running side by side in one folder (the batch runner) take
   // turns at the listing, so it always holds one whole call's curves.
   static std::mutex listingLock;
   bool written = false;
   {
     std::lock_guard<std::mutex> lock(listingLock);
-    written = replaceListing(listingPath, listingText);
+    written = replaceListing(listingPath, text);
   }
   if (!written)
-    out.notes << "\n WARNING: THE T-Z CURVE LISTING " << listingPath.string() << " COULD NOT BE WRITTEN.\n";
+    notes << "\n WARNING: THE T-Z CURVE LISTING " << listingPath.string() << " COULD NOT BE WRITTEN.\n";
+  return written;
+}
+
+void TZSETTLE(const TzPrepared& shaft, int KCURVE, TzOutputs& out, int& status) {
+  std::string listingText;
+  settleChecked(shaft.model(), KCURVE, out, listingText, status);
+
+  // TZDATA.DAT holds the curves of the latest call: every call replaces it,
+  // and a call that fails before its curves exist leaves it empty.
+  if (out.listing)
+    *out.listing = std::move(listingText);
+  else
+    writeTzListing(out.tzFolder, listingText, out.notes);
 }
 
 void settleTzCurve(const TzModel& m, const TzCurveSet& curves, int KCURVE, TzOutputs& out, std::string* listingText,

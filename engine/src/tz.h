@@ -134,14 +134,24 @@ struct SettlementCurves {
 struct TzOutputs {
   std::ostream& report;  // the output report: result table and warnings
   std::ostream& notes;   // the run notes: counters line and error messages
-  // Folder that receives TZDATA.DAT (rewritten by every call); empty: the
-  // current folder of the process.
+  // Folder that receives TZDATA.DAT; empty: the current folder of the
+  // process.
   std::filesystem::path tzFolder;
   SettlementCurves& LSCURVE;  // curve KCURVE is filled on success
   // Set by a failed call: the first line of its message, what the run's
   // caller shows as the reason.
   std::string failure = {};
+  // When set, each call leaves the text of its listing here instead of
+  // writing TZDATA.DAT, and the caller writes the latest one once, when its
+  // run ends (writeTzListing): a run of three diameters then writes the file
+  // once instead of nine times.
+  std::string* listing = nullptr;
 };
+
+// Writes TZDATA.DAT into `folder` (empty: the current folder) with `text`;
+// analyses running side by side take turns at it. Returns false, with the
+// warning in `notes`, when it cannot be written.
+bool writeTzListing(const std::filesystem::path& folder, const std::string& text, std::ostream& notes);
 
 // ---------------------------------------------------------------------------
 // The analysis.

@@ -191,6 +191,28 @@ class TestDialogs : public QObject {
     QCOMPARE(prompter.informations.size(), 2);
   }
 
+  void valuesBeyondTheLimitsShowAsTheyAre() {
+    // A file may hold values beyond an edit's limit: the dialog shows them as
+    // they are and changes them only with the user's knowledge.
+    korven::ui::TRecordingPrompter prompter;
+    model_->Data().DSTART = 40;
+    model_->Data().BS = 150;
+    TDataForm* form = Show(DataDialog::ShaftProperties);
+    QCOMPARE(form->Edits()[0]->text(), QString("40"));
+    QCOMPARE(form->Edits()[5]->text(), QString("150"));
+
+    // Closing checks the field with the focus: the limit, with a message.
+    QCOMPARE(QApplication::focusWidget(), form->Edits()[0]);
+    QVERIFY(!Close(DataDialog::ShaftProperties));
+    QCOMPARE(prompter.informations, QStringList{"Entry must be less than or equal to 30"});
+    QCOMPARE(form->Edits()[0]->text(), QString("30"));
+    QCOMPARE(double(model_->Data().DSTART), 40.0);
+    QVERIFY(Close(DataDialog::ShaftProperties));
+    QCOMPARE(double(model_->Data().DSTART), 30.0);
+    // A field the user never entered keeps the file's value.
+    QCOMPARE(double(model_->Data().BS), 150.0);
+  }
+
   void outOfRangeEntryTakesTheLimit() {
     korven::ui::TRecordingPrompter prompter;
     TDataForm* form = Show(DataDialog::ShaftProperties);

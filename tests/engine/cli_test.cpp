@@ -224,6 +224,12 @@ TEST(CommandLine, StatusLineSummarisesTheWarningsWithTheirDepths) {
             std::string::npos)
       << r.out;
   EXPECT_TRUE(fs::exists(dir / "wr.json"));
+
+  // A data file that does not exist creates no file, not even the JSON.
+  const SplitResult missing = runSplit("run --json --csv " + (dir / "none.kvd").string());
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_FALSE(fs::exists(dir / "none.json"));
+  EXPECT_FALSE(fs::exists(dir / "none-capacity.csv"));
   fs::remove_all(dir);
 }
 

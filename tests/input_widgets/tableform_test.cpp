@@ -241,6 +241,25 @@ class TestTableForm : public QObject {
     QCOMPARE(static_cast<double>(t.layers.Cell(1, 2).AsFloat()), 20.0);
   }
 
+  void arrowsMoveWithinAnEntryThenAcross() {
+    Tables t;
+    TTableForm* form = Open(t.layers);
+    QTableWidget* grid = form->Grid();
+    form->MoveToCell(0, 1);
+    QTest::keyClick(Editor(), Qt::Key_Right);  // the whole entry selected: on to the next cell
+    QCOMPARE(grid->currentColumn(), 2);
+    QTest::keyClick(grid, Qt::Key_Left);
+    QCOMPARE(grid->currentColumn(), 1);
+    Editor()->setText("123");
+    Editor()->setCursorPosition(1);
+    QTest::keyClick(Editor(), Qt::Key_Left);  // within the entry
+    QCOMPARE(grid->currentColumn(), 1);
+    QCOMPARE(Editor()->cursorPosition(), 0);
+    QTest::keyClick(Editor(), Qt::Key_Left);  // from its start: the cell to the left
+    QCOMPARE(grid->currentColumn(), 0);
+    QCOMPARE(static_cast<double>(t.layers.Cell(1, 0).AsFloat()), 123.0);
+  }
+
   void rowButtonsFollowTheLimits() {
     korven::ui::TRecordingPrompter prompter;
     Tables t;
@@ -251,6 +270,8 @@ class TestTableForm : public QObject {
     form->AddRowButton()->click();
     QCOMPARE(t.layers.RowCount(), 20);
     QCOMPARE(form->Grid()->rowCount(), 20);
+    QCOMPARE(form->Grid()->currentRow(), 19);  // typing goes on in the new row
+    QVERIFY(form->Grid()->hasFocus() || form->Grid()->isAncestorOf(QApplication::focusWidget()));
     QVERIFY(!form->AddRowButton()->isEnabled());
     QVERIFY(!form->InsertRowButton()->isEnabled());
     QVERIFY(form->DeleteRowButton()->isEnabled());
@@ -308,6 +329,26 @@ class TestTableForm : public QObject {
     QCOMPARE(small->ShownRows(), 3);
     QVERIFY(small->parentWidget()->height() > before);
     QVERIFY(!small->Grid()->verticalScrollBar()->isVisible());
+  }
+
+  void resizingByHandEndsOnWholeRows() {
+    Tables t;
+    t.layers.SetRowCount(12);
+    TTableForm* form = Open(t.layers);
+    QMdiSubWindow* sub = area_->activeSubWindow();
+    const int rowHeight = form->Grid()->rowHeight(0);
+    // The user drags the bottom edge to show part of a row more, then lets go.
+    QTest::mousePress(sub, Qt::LeftButton, {}, QPoint(sub->width() / 2, sub->height() - 2));
+    sub->resize(sub->width() + 37, sub->height() - 2 * rowHeight - rowHeight / 3);
+    QTest::mouseRelease(sub, Qt::LeftButton, {}, QPoint(sub->width() / 2, sub->height() - 2));
+    QTest::qWait(0);
+    QTest::qWait(0);
+    QCOMPARE(form->Grid()->viewport()->height() % rowHeight, 0);
+    QCOMPARE(form->ShownRows(), 7);
+    // No blank beyond the last column either.
+    const int last = form->Grid()->columnCount() - 1;
+    QCOMPARE(form->Grid()->columnViewportPosition(last) + form->Grid()->columnWidth(last),
+             form->Grid()->viewport()->width());
   }
 
   void dropDownListChoosesTheMaterial() {

@@ -32,12 +32,24 @@ expected=(
   share/korven/examples/sand-clay-english.kvd
 )
 if [ "$with_korvenw" = 1 ]; then
-  expected+=(lib/korven/korvenw lib/korven/korvencalc.so bin/korvenw share/man/man1/korvenw.1.gz)
+  expected+=(libexec/korven/korvenw libexec/korven/korvencalc.so bin/korvenw share/man/man1/korvenw.1.gz)
 fi
-if [ "$with_plot" = 1 ]; then expected+=(bin/korven-plot); fi
+if [ "$with_plot" = 1 ]; then expected+=(bin/korven-plot share/man/man1/korven-plot.1.gz); fi
 for f in "${expected[@]}"; do [ -e "$usr/$f" ] || fail "$f is not installed"; done
-examples=$(ls "$source"/examples/*.kvd | wc -l)
-[ "$(ls "$usr"/share/korven/examples/*.kvd | wc -l)" -eq "$examples" ] || fail "not every example project is installed"
+# Every example project, verification example and documentation file.
+for f in "$source"/examples/*.kvd; do
+  [ -f "$usr/share/korven/examples/$(basename "$f")" ] || fail "the example $(basename "$f") is not installed"
+done
+if [ -d "$source/verification" ]; then
+  for f in "$source"/verification/*; do
+    [ -f "$usr/share/korven/verification/$(basename "$f")" ] || fail "verification/$(basename "$f") is not installed"
+  done
+fi
+if [ -d "$source/docs" ]; then
+  (cd "$source" && find docs -name '*.md' -o -name '*.png') | while read -r f; do
+    [ -f "$usr/share/doc/korven/$f" ] || fail "$f is not installed"
+  done
+fi
 
 # Programs started from bin/ are links into the program folder, where the
 # engine library lies beside them.
@@ -51,7 +63,7 @@ done
 
 # No installed program looks for libraries in the build folder, and every
 # library they need is found.
-for f in "$usr"/bin/* "$usr"/lib/korven/*; do
+for f in "$usr"/bin/* "$usr"/libexec/korven/*; do
   f=$(realpath "$f")
   if readelf -d "$f" 2>/dev/null | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
     fail "$f searches the build folder for libraries"
@@ -62,6 +74,9 @@ for f in "$usr"/bin/* "$usr"/lib/korven/*; do
   fi
 done
 
+out=$("${clean_env[@]}" "$usr/bin/korven" --version)
+[ "$out" = "korven $version" ] || fail "korven --version says '$out', the project is $version"
+
 # korven run on an installed example, in a folder of its own.
 mkdir -p "$work/run"
 cp "$usr/share/korven/examples/sand-clay-english.kvd" "$work/run/"
@@ -71,12 +86,21 @@ grep -q '^OK .*sand-clay-english.kvd: ok' "$work/run.out" || { cat "$work/run.ou
 grep -q 'THE MOST EFFICIENT SHAFT' "$work/run.out" || { cat "$work/run.out"; fail "no summary from korven run"; }
 for ext in kvo kvp kvr; do [ -f "$work/run/sand-clay-english.$ext" ] || fail "korven run wrote no .$ext file"; done
 
+if [ "$with_plot" = 1 ]; then
+  # korven plot finds korven-plot beside it and draws every graph and the
+  # elevation view of the run above, offscreen.
+  (cd "$work/run" && "${clean_env[@]}" QT_QPA_PLATFORM=offscreen "$usr/bin/korven" plot sand-clay-english.kvd --out pictures) \
+    >"$work/plot.out" 2>&1 || { cat "$work/plot.out"; fail "the installed korven plot failed"; }
+  pictures=$(ls "$work"/run/pictures/sand-clay-english-*.png 2>/dev/null | wc -l)
+  [ "$pictures" -eq 13 ] || { cat "$work/plot.out"; fail "korven plot drew $pictures pictures, not the 12 graphs and the elevation view"; }
+fi
+
 if [ "$with_korvenw" = 1 ]; then
   # korvenw --version names the engine library in the program folder it
   # resolved through the link in bin/, and has loaded it.
   "${clean_env[@]}" "$usr/bin/korvenw" --version >"$work/version.out" 2>&1 ||
     { cat "$work/version.out"; fail "korvenw --version failed"; }
-  engine=$(realpath "$usr/lib/korven/korvencalc.so")
+  engine=$(realpath "$usr/libexec/korven/korvencalc.so")
   printf 'korvenw %s\nengine %s\n' "$version" "$engine" | diff - "$work/version.out" ||
     fail "korvenw --version does not show the version and the installed engine"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The manual pages against the programs: every option and command that a
 # program's --help lists is described in its manual page, and the page
-# names no option the program does not list. The pages also format without
+# names no option the program does not list (but --help and -h). The pages also format without
 # a warning from groff.
 #   manpages_test.sh MAN_DIR PROGRAM [PROGRAM ...]
 set -euo pipefail
@@ -44,9 +44,10 @@ for program in "$@"; do
   help_options=$(printf '%s\n' "$help" | options_of)
   page_options=$(printf '%s\n' "$text" | options_of)
   missing=$(comm -23 <(printf '%s\n' "$help_options") <(printf '%s\n' "$page_options"))
-  extra=$(comm -13 <(printf '%s\n' "$help_options") <(printf '%s\n' "$page_options"))
+  # --help and -h answered the question above, listed or not.
+  extra=$(comm -13 <(printf '%s\n' "$help_options") <(printf '%s\n' "$page_options") | grep -vxE -- '--help|-h' || true)
   [ -z "$missing" ] || complain "$name.1 does not describe:" $missing
   [ -z "$extra" ] || complain "$name.1 describes options that $name --help does not list:" $extra
-  [ $failed -ne 0 ] || echo "$name.1: $(printf '%s\n' "$help_options" | wc -l) options and the commands ${commands:-(none)} agree with $name --help"
+  [ $failed -ne 0 ] || echo "$name.1: $(printf '%s\n' "$help_options" | wc -l) options and the commands $(echo ${commands:-(none)}) agree with $name --help"
 done
 exit $failed

@@ -36,15 +36,25 @@ expect ' \./usr/share/man/man1/korven\.1\.gz$'
 expect ' \./usr/share/doc/korven/copyright$'
 expect ' \./usr/share/korven/examples/sand-clay-english\.kvd$'
 if [ "$with_korvenw" = 1 ]; then
-  expect ' \./usr/bin/korvenw -> \.\./lib/korven/korvenw$'
-  expect ' \./usr/lib/korven/korvencalc\.so$'
-  expect ' \./usr/lib/korven/korvenw$'
+  expect ' \./usr/bin/korvenw -> \.\./libexec/korven/korvenw$'
+  expect ' \./usr/libexec/korven/korvencalc\.so$'
+  expect ' \./usr/libexec/korven/korvenw$'
 fi
-if [ "$with_plot" = 1 ]; then expect ' \./usr/bin/korven-plot'; fi
+if [ "$with_plot" = 1 ]; then expect ' \./usr/bin/korven-plot$'; expect ' \./usr/share/man/man1/korven-plot\.1\.gz$'; fi
+if [ -d "$(dirname "$0")/../../verification" ]; then expect ' \./usr/share/korven/verification/published\.csv$'; fi
+if [ -f "$(dirname "$0")/../../docs/data-file.md" ]; then expect ' \./usr/share/doc/korven/docs/data-file\.md$'; fi
 if grep -vE '^[-dlrwx]{10} root/root ' "$work/contents"; then fail "files not owned by root"; fi
 
-# lintian refuses nothing of ours when run as root, but says so.
-lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' | tee "$work/lintian.out"
-status=${PIPESTATUS[0]}
+# Nothing to run on installing or removing: the menu, file type, icon and
+# manual page caches follow through dpkg triggers, and a package without a
+# postrm script leaves nothing behind on apt remove.
+scripts=$(dpkg-deb -I "$deb" | { grep -oE '\b(preinst|postinst|prerm|postrm)\b' || true; } | sort -u | tr '\n' ' ')
+[ -z "$scripts" ] || fail "the package has maintainer scripts: $scripts"
+
+# lintian (which says so when it runs as root, nothing more).
+status=0
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.all" 2>&1 || status=$?
+grep -v 'running with root privileges' "$work/lintian.all" >"$work/lintian.out" || true
+cat "$work/lintian.out"
 [ "$status" -eq 0 ] || fail "lintian found errors"
 echo "korven_${version}_${arch}.deb: $(wc -l <"$work/contents") entries, lintian: $(grep -c '^W:' "$work/lintian.out" || true) warnings, no errors"

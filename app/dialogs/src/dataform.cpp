@@ -1,6 +1,5 @@
 #include "korven/dialogs/dataform.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -12,6 +11,7 @@
 #include "korven/app/project.h"
 #include "korven/input/assignerror.h"
 #include "korven/input/dataedit.h"
+#include "korven/ui/mdiview.h"
 
 namespace korven::app {
 
@@ -35,8 +35,8 @@ TDataEdit* TDataForm::AddEdit(QGridLayout* grid, int row, int column, const QStr
                               const QString& unitsString, const QString& hint, const QString& note) {
   QLabel* label = nullptr;
   TDataEdit* edit = NewEdit(caption, unitsString, &label);
-  grid->addWidget(label, row, column, Qt::AlignLeft | Qt::AlignVCenter);
   if (note.isEmpty()) {
+    grid->addWidget(label, row, column, Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(edit, row, column + 1, Qt::AlignVCenter);
   } else {
     // The note sits under its edit, in a smaller hand.
@@ -52,9 +52,9 @@ TDataEdit* TDataForm::AddEdit(QGridLayout* grid, int row, int column, const QStr
     layout->addWidget(edit);
     layout->addWidget(noteLabel);
     grid->addWidget(box, row, column + 1, Qt::AlignTop);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    grid->addWidget(label, row, column, Qt::AlignLeft | Qt::AlignTop);
+    // The label stays level with its edit, the note hangs below.
     label->setContentsMargins(0, (edit->sizeHint().height() - label->sizeHint().height()) / 2, 0, 0);
+    grid->addWidget(label, row, column, Qt::AlignLeft | Qt::AlignTop);
   }
   if (!hint.isEmpty()) {
     edit->setToolTip(hint);
@@ -161,6 +161,8 @@ void TDataForm::showEvent(QShowEvent* event) {
   if (!shown_) {
     shown_ = true;
     FocusFirstField();
+    // Seen whole where the area has room, once the area has placed it.
+    QTimer::singleShot(0, this, [this] { ui::KeepInView(qobject_cast<QMdiSubWindow*>(parentWidget())); });
   }
   if (hooked_) return;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
@@ -171,6 +173,13 @@ void TDataForm::showEvent(QShowEvent* event) {
 
 void TDataForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
+  // A dialog keeps the size of its content: its child window has no
+  // maximize button.
+  if (event->type() == QEvent::ParentChange) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+      sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  }
   // A dialog of its own (outside an MDI area) follows its window's
   // activation.
   if (event->type() == QEvent::ActivationChange && isWindow()) {

@@ -193,9 +193,10 @@ void TShaftPicture::Paint(QPainter& p, const QRectF& target, const QFont& font) 
   const qreal side = QLineF(shoulder, QPointF(kAxis + kBase2, kBellBottom)).angle();  // degrees, counter-clockwise
   QRectF arc(shoulder.x() - radius, shoulder.y() - radius, 2 * radius, 2 * radius);
   p.drawArc(arc, static_cast<int>(270 * 16), static_cast<int>((side - 270) * 16));
-  const qreal mid = qDegreesToRadians((270 + side) / 2);
-  const QPointF at = shoulder + QPointF(std::cos(mid) * (radius + 16), -std::sin(mid) * (radius + 16));
-  Label(p, QRectF(at.x() - 6, at.y() - 10, 60, 20), QStringLiteral("Ang"),
+  // The label sits in the soil just outside the bell, level with the arc.
+  const qreal labelY = kBellTop + radius * 0.8;
+  const qreal sideX = kAxis + kStem + (kBase2 - kStem) * (labelY - kBellTop) / (kBellBottom - kBellTop);
+  Label(p, QRectF(sideX + 5, labelY - 10, kWidth - sideX - 5, 20), QStringLiteral("Ang"),
         Qt::AlignLeft | Qt::AlignVCenter);
 
   // What the hatching means.

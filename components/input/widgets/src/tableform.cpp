@@ -24,6 +24,7 @@
 
 #include "korven/input/assignerror.h"
 #include "korven/input/gridtable.h"
+#include "korven/ui/mdiview.h"
 #include "korven/ui/prompts.h"
 
 namespace korven {
@@ -101,10 +102,24 @@ class TCellDelegate : public QStyledItemDelegate {
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
+      auto* keyEvent = static_cast<QKeyEvent*>(event);
+      const int key = keyEvent->key();
       if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         form_->EnterPressed();
         return true;
+      }
+      // Left and Right move the caret within the entry, and on to the next
+      // cell from the entry's end (or from a wholly selected entry), as in
+      // a spreadsheet.
+      auto* edit = qobject_cast<QLineEdit*>(object);
+      if (edit && keyEvent->modifiers() == Qt::NoModifier && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        const bool whole = !edit->text().isEmpty() && edit->selectedText() == edit->text();
+        const bool atEdge = !edit->hasSelectedText() &&
+                            edit->cursorPosition() == (key == Qt::Key_Left ? 0 : edit->text().size());
+        if (whole || atEdge || edit->text().isEmpty()) {
+          form_->MoveAcross(key == Qt::Key_Left ? -1 : 1);
+          return true;
+        }
       }
     }
     return QStyledItemDelegate::eventFilter(object, event);
@@ -221,6 +236,7 @@ class TTableWindowHandle : public TTableWindow {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(container_.data())) {
       if (sub->isMinimized()) sub->showNormal();
       sub->show();
+      if (first) ui::KeepInView(sub);
       if (area_) area_->setActiveSubWindow(sub);
     } else {
       container_->show();
@@ -287,6 +303,8 @@ TTableForm::TTableForm(TGridTable& table, QWidget* parent) : QWidget(parent), ta
   commentLabel_ = new QLabel(this);
   commentLabel_->setTextFormat(Qt::PlainText);
   commentLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A narrow window cuts the comment rather than growing past the area.
+  commentLabel_->setMinimumWidth(1);
   helpPicture_ = new QLabel(this);
   helpPicture_->hide();
 
@@ -525,6 +543,20 @@ void TTableForm::FitWindow() {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(container)) {
     if (sub->isMaximized() || sub->isMinimized()) return;
     sub->adjustSize();
+    // No larger than the area shows: beyond that the grid scrolls.
+    if (QMdiArea* area = sub->mdiArea()) {
+      const QSize room = area->viewport()->size();
+      const QSize wanted = sub->size();
+      if (room.isValid() && !room.isEmpty() && wanted != wanted.boundedTo(room)) {
+        QSize size = wanted.boundedTo(room);
+        // Columns that scroll need room for their scroll bar under the rows.
+        if (size.width() < wanted.width())
+          size.setHeight(std::min(room.height(),
+                                  wanted.height() + style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
+        sub->resize(size);
+      }
+    }
+    if (sub->isVisible()) ui::KeepInView(sub);
   } else if (isWindow()) {
     adjustSize();
   }
@@ -631,6 +663,13 @@ bool TTableForm::MoveToCell(int row, int gridColumn) {
   return current.row() == row && current.column() == gridColumn;
 }
 
+void TTableForm::MoveAcross(int step) {
+  const QModelIndex current = grid_->currentIndex();
+  if (!current.isValid()) return;
+  const int column = current.column() + step;
+  if (column >= 0 && column < grid_->columnCount()) MoveToCell(current.row(), column);
+}
+
 void TTableForm::EnterPressed() {
   const QModelIndex current = grid_->currentIndex();
   if (!current.isValid() || !table_) return;
@@ -702,8 +741,17 @@ void TTableForm::AddRowClick() {
   table_->SetChanged(true);
   Refresh();
   FitWindow();
-  // The new rows come into view.
-  grid_->scrollToBottom();
+  // Typing goes on in the first new row, which comes into view.
+  ReturnToGrid(table_->RowCount() - table_->RowGroup());
+}
+
+void TTableForm::ReturnToGrid(int row) {
+  if (!table_ || grid_->rowCount() == 0 || grid_->columnCount() == 0) return;
+  row = std::clamp(row, 0, grid_->rowCount() - 1);
+  const int column = std::max(grid_->currentColumn(), 0);
+  grid_->setFocus(Qt::OtherFocusReason);
+  MoveToCell(row, column);
+  grid_->scrollTo(grid_->model()->index(row, column));
 }
 
 void TTableForm::InsertRowClick() {
@@ -714,6 +762,7 @@ void TTableForm::InsertRowClick() {
   if (shownRows_ == table_->RowCount()) shownRows_ = std::min(shownRows_ + table_->RowGroup(), kMaxShownRows);
   table_->InsertRowGroup(row);
   FitWindow();
+  ReturnToGrid(row);
 }
 
 void TTableForm::DeleteRowClick() {
@@ -727,11 +776,43 @@ void TTableForm::DeleteRowClick() {
   table_->DeleteRowGroup(row);
   moving_ = wasMoving;
   FitWindow();
+  ReturnToGrid(row);
 }
 
 // ------------------------------------------------------------------ events
 
+void TTableForm::SnapToCells() {
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!sub || sub->isMaximized() || sub->isMinimized() || grid_->rowCount() == 0 ||
+      grid_->columnCount() == 0)
+    return;
+  const QSize view = grid_->viewport()->size();
+  // Rows: as many whole ones as fit, and no room below the last row.
+  const int rowHeight = grid_->rowHeight(0);
+  const int rows = std::clamp(view.height() / std::max(rowHeight, 1), 1, grid_->rowCount());
+  const int extraHeight = view.height() - rows * rowHeight;
+  // Columns: end at the right edge of the last column seen whole.
+  int right = 0;
+  for (int c = 0; c < grid_->columnCount(); ++c) {
+    const int edge = grid_->columnViewportPosition(c) + grid_->columnWidth(c);
+    if (edge <= view.width()) right = std::max(right, edge);
+  }
+  const int extraWidth = right > 0 ? view.width() - right : 0;
+  shownRows_ = rows;
+  if (extraHeight > 0 || extraWidth > 0) sub->resize(sub->width() - extraWidth, sub->height() - extraHeight);
+}
+
 bool TTableForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget()) {
+    // A resize by hand ends with the mouse button's release.
+    if (event->type() == QEvent::MouseButtonPress) pressedSize_ = parentWidget()->size();
+    if (event->type() == QEvent::MouseButtonRelease && pressedSize_.isValid() &&
+        pressedSize_ != parentWidget()->size()) {
+      pressedSize_ = QSize();
+      QTimer::singleShot(0, this, &TTableForm::SnapToCells);
+    }
+    return false;
+  }
   if (watched == corner_ && event->type() == QEvent::Paint) {
     // Drawn as a header section carrying the TopLeft text.
     auto* corner = static_cast<QWidget*>(watched);
@@ -800,7 +881,10 @@ void InstallTableWindowFactory(QMdiArea* area) {
         form, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(QIcon());
+    // Resizing the window by hand ends on whole rows and columns.
+    sub->installEventFilter(form);
+    // The program's own picture in the title, as on the other children.
+    sub->setWindowIcon(mdiArea->window()->windowIcon());
     return std::make_unique<TTableWindowHandle>(form, sub, mdiArea, false);
   });
 }

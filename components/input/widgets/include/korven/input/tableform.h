@@ -16,6 +16,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 #include <vector>
 
@@ -90,6 +91,8 @@ class TTableForm : public QWidget, public ui::TMdiChild {
   void Refresh();
   void Layout();
   void FitWindow();
+  // After a resize by hand: whole rows and whole columns, no room beyond.
+  void SnapToCells();
   void BuildEditors();
   void CellChanged(int tableColumn, int row);
   void RewriteTextCells();
@@ -98,11 +101,14 @@ class TTableForm : public QWidget, public ui::TMdiChild {
   bool CanMove(int fromRow, int fromColumn);
   void ReopenEditor(int row, int gridColumn);
   void EnterPressed();
+  void MoveAcross(int step);
   void FocusChanged(QWidget* old, QWidget* now);
   void AddRowClick();
   void InsertRowClick();
   void DeleteRowClick();
   bool CheckCurrentRow();
+  // After a row button: the keyboard goes back to the grid, in `row`.
+  void ReturnToGrid(int row);
   void UpdateButtons();
   int ColumnWidth(int tableColumn) const;
 
@@ -119,6 +125,7 @@ class TTableForm : public QWidget, public ui::TMdiChild {
   std::vector<int> visible_;  // table column of each grid column
   int shownRows_ = 0;
   QWidget* corner_ = nullptr;  // the top-left header cell
+  QSize pressedSize_;          // the window's size when a resize by hand began
   bool moving_ = false;        // a move of the current cell of our own
   bool committing_ = false;
 };
