@@ -1,9 +1,12 @@
 // A batch of projects as `korven run -j N` runs it: every example project
-// copied ten times, each copy in a folder of its own, analysed by N threads
+// copied 200 times (1,800 projects), each copy in a folder of its own, analysed by N threads
 // that take the next project as they finish one. Each run reads its data
 // file and replaces its report, plot data file and run notes and writes
 // TZDATA.DAT (four files a project), as the runner does. The figure to read
-// is items_per_second: projects per second (wall clock).
+// is items_per_second: projects per second (wall clock). The batch is as
+// large as a real one on purpose: with a few dozen projects each output is
+// replaced while the system is still writing the previous one to the disk,
+// which measures the disk rather than the runner.
 //
 //   build/bench/korven_bench --benchmark_filter=Batch
 #include <benchmark/benchmark.h>
@@ -20,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kCopies = 10;
+constexpr int kCopies = 200;
 
 struct Batch {
   fs::path root;

@@ -7,6 +7,12 @@
 #include <cstring>
 #include <random>
 
+#if defined(__linux__)
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+#endif
+
 namespace korven {
 
 namespace fs = std::filesystem;
@@ -52,6 +58,27 @@ std::FILE* createTemporary(const fs::path& target, fs::path& temporary, int& err
     if (error != EEXIST) return nullptr;
   }
   return nullptr;
+}
+
+// Puts the complete temporary file in the place of `target`. Where the
+// system can swap two names in one step, the new file and the old one swap
+// and the old one (now under the temporary name) is removed: replacing a
+// file by renaming over it makes ext4 allocate and start writing the new
+// file's data inside the rename, so that runs side by side queue at the
+// file system (a batch on two cores gained a fifth instead of nearly
+// doubling). The swap leaves that to the system's own write-back; after a
+// power cut right after a run an output may therefore be empty rather than
+// old, which a rerun mends (the data file is never written by a run). A
+// new output, or a system without the swap, gets a plain rename.
+void putInPlace(const fs::path& temporary, const fs::path& target, std::error_code& ec) {
+  ec.clear();
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    ::unlink(temporary.c_str());
+    return;
+  }
+#endif
+  fs::rename(temporary, target, ec);
 }
 
 }  // namespace
@@ -172,7 +199,7 @@ std::string replaceOutputs(const std::vector<OutputText>& outputs) {
   }
   for (size_t i = 0; i < renames.size(); ++i) {
     std::error_code ec;
-    fs::rename(renames[i].temporary, renames[i].target, ec);
+    putInPlace(renames[i].temporary, renames[i].target, ec);
     if (ec) {
       // The outputs renamed before this one are already replaced; the rest
       // keep their previous content.
