@@ -80,6 +80,9 @@ TEST_F(RunFolder, EntryPointRunsOnlyForRequestCode17) {
   EXPECT_EQ(again.size(), report.size());
   EXPECT_EQ(again.find("VERTICALLY LOADED DRILLED SHAFT ANALYSIS"),
             again.rfind("VERTICALLY LOADED DRILLED SHAFT ANALYSIS"));
+  // The replaced files are gone: no temporary name keeps an old output.
+  for (const auto& entry : fs::directory_iterator("."))
+    EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
 }
 
 TEST_F(RunFolder, BrokenRunRequestFilesFailWithoutHanging) {
