@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLocale>
 #include <QStringList>
 #include <cstdio>
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QStringLiteral(KORVEN_VERSION));
   // The installed desktop entry korven.desktop: its icon and name on Wayland.
   QGuiApplication::setDesktopFileName(QStringLiteral("korven"));
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addFile(QStringLiteral(":/icons/korven-%1.png").arg(size));
+  QApplication::setWindowIcon(icon);
 
   // Numbers the engineer types and reads on screen use the regional decimal
   // separator; the files shared with the engine always use ".".
@@ -90,6 +94,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
   korven::window::TMainForm form;
+  form.setWindowIcon(icon);
   korven::app::InstallDataWindows(form);
   // The graph commands open plot windows in the main window's area.
   korven::TGraphPlot::SetWindowFactory(
