@@ -428,5 +428,17 @@ TEST(Project, FullDiskDuringSaveKeepsTheOldFile) {
 }
 #endif
 
+// A data file saved by an editor that starts UTF-8 files with a byte-order
+// mark reads as the same project: the mark is not part of the title, and the
+// file written back has none.
+TEST(Project, ByteOrderMarkIsNotPartOfTheTitle) {
+  TProjectModel plain;
+  ASSERT_EQ(plain.OpenProjectText(Example(), "x.kvd"), "");
+  TProjectModel marked;
+  ASSERT_EQ(marked.OpenProjectText("\xEF\xBB\xBF" + Example(), "x.kvd"), "");
+  EXPECT_EQ(marked.Data().TITLE, plain.Data().TITLE);
+  EXPECT_EQ(marked.ProjectText(), plain.ProjectText());
+}
+
 }  // namespace
 }  // namespace korven::app

@@ -52,6 +52,10 @@ void TWordReader::Open(const std::filesystem::path& fileName) {
 }
 
 void TWordReader::Load(std::string_view text) {
+  // Some editors start a UTF-8 file with a byte-order mark; it is not part of
+  // the title line (the engine passes over it the same way).
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   lines_.clear();
   std::size_t start = 0;
   while (start < text.size()) {

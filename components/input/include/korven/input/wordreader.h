@@ -43,7 +43,8 @@ class TWordReader {
 
   // Reads the file to its end; throws InOutError when it cannot be read.
   void Open(const std::filesystem::path& fileName);
-  // Takes the text of a whole file (lines end with CR LF, LF or CR).
+  // Takes the text of a whole file (lines end with CR LF, LF or CR); a UTF-8
+  // byte-order mark at its start is passed over.
   void Load(std::string_view text);
 
   // Number of words on the current line.
