@@ -238,6 +238,15 @@ TEST(ResultGraphs, DamagedFilesAreReportedNotTrusted) {
     Fixture f;
     f.Read(good.substr(0, cut));
   }
+
+  // A damaged file read after the longest one a run writes holds no more
+  // points than the reader accepts (it once gave a thousand new curves the
+  // old ten thousand points each: half a gigabyte).
+  Fixture f;
+  ASSERT_TRUE(f.Read(PlotText({{10000, 0, 0}})));
+  EXPECT_FALSE(f.Read(" 1000 0.."));
+  for (TGraphPlot* graph : f.graphs.All())
+    EXPECT_LE(static_cast<long>(graph->CurveCount()) * graph->PointCount(), 100000L) << graph->Caption;
 }
 
 TEST(ResultGraphs, ReadsWhatTheEngineWrites) {

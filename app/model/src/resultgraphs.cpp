@@ -161,6 +161,11 @@ void TResultGraphs::ReadBlocks(TWordReader& reader, TProgramData& data) {
                              "A number of diameters from 1 to 1000 was expected but not found.");
   TGraphPlot* const capacity[] = {&pltSkin, &pltTip, &pltTotal, &FSpltSkin, &FSpltTip, &FSpltTotal};
   TGraphPlot* const settlement[] = {&pltAxial, &pltUpper, &pltLower};
+  // New curves take the graph's point count: empty the curves first, so a
+  // damaged file read after a long one never gives a thousand curves the old
+  // file's ten thousand points each before its own row count is checked.
+  for (TGraphPlot* graph : capacity) graph->SetPointCount(0);
+  for (TGraphPlot* graph : settlement) graph->SetPointCount(0);
   for (TGraphPlot* graph : capacity) graph->SetCurveCount(ndia);
   for (TGraphPlot* graph : settlement) graph->SetCurveCount(ndia);
   for (TGraphPlot* graph : {&pltCombine, &pltCombineD, &pltCombinedSettle}) graph->SetCurveCount(3);
