@@ -3,6 +3,7 @@
 // to LLVMFuzzerTestOneInput. The targets abort on a finding, so a zero exit
 // means every input passed. The test suite runs the engine's targets this
 // way on the findings kept in tests/data/fuzz and on the example projects.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -20,8 +21,13 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const fs::path p(argv[i]);
     if (fs::is_directory(p)) {
+      // In name order: a target may keep state from one input to the next, so
+      // a finding that needs a certain predecessor replays the same way.
+      std::vector<fs::path> files;
       for (const auto& entry : fs::recursive_directory_iterator(p))
-        if (entry.is_regular_file()) inputs.push_back(entry.path());
+        if (entry.is_regular_file()) files.push_back(entry.path());
+      std::sort(files.begin(), files.end());
+      inputs.insert(inputs.end(), files.begin(), files.end());
     } else if (fs::exists(p)) {
       inputs.push_back(p);
     }
