@@ -29,10 +29,12 @@ struct Tables {
   TGridTable layers{registry};
   TGridTable sand{registry};
   TGridTable clay{registry};
+  TGridTable decomposed{registry};
 
   Tables() {
     for (auto [table, id, caption] : {std::tuple{&sand, 1, "Sand Layer Data"},
-                                      std::tuple{&clay, 2, "Clay Layer Data"}}) {
+                                      std::tuple{&clay, 2, "Clay Layer Data"},
+                                      std::tuple{&decomposed, 3, "Decomposed Geo. Layer Data"}}) {
       table->SetIdentifier(id);
       table->SetCaption(caption);
       table->SetMinRows(2);
@@ -47,13 +49,14 @@ struct Tables {
     layers.SetMinRows(1);
     layers.SetMaxRows(20);
     layers.SetTopLeft("Layer");
-    layers.Add<TEnumColumn>(Captions{"Soil Type"}, Captions{"sand", "clay"});
+    layers.Add<TEnumColumn>(Captions{"Soil Type"}, Captions{"sand", "clay", "decomposed rock"});
     layers.Add<TFloatColumn>(Captions{"Depth at Bottom ", "of each Layer"}, "L2");
-    layers.Add<TTableColumn>(Captions{"Layer  Data"}, TGridTableList{1, 2});
+    layers.Add<TTableColumn>(Captions{"Layer  Data"}, TGridTableList{1, 2, 3});
     layers.Add<TFloatColumn>(Captions{"Max. Side ", "Friction"}, "F/L2^2");
     layers.SetRowCount(1);
     sand.SetRowCount(2);
     clay.SetRowCount(2);
+    decomposed.SetRowCount(2);
   }
 };
 
@@ -365,6 +368,14 @@ class TestTableForm : public QObject {
     QCOMPARE(qobject_cast<QPushButton*>(form->Grid()->cellWidget(1, 2))->text(),
              QString("2: Clay Layer Data"));
     QVERIFY(t.layers.IsChanged());
+
+    // A material whose caption is wider than the column widens it: the
+    // button shows its whole caption.
+    emit combo->activated(2);
+    auto* button = qobject_cast<QPushButton*>(form->Grid()->cellWidget(1, 2));
+    QCOMPARE(button->text(), QString("2: Decomposed Geo. Layer Data"));
+    QVERIFY(button->sizeHint().width() <= form->Grid()->columnWidth(2));
+    emit combo->activated(1);
 
     // The model's change shows in the list; the open material window of a
     // replaced table goes with it.

@@ -388,6 +388,14 @@ int TTableForm::ColumnWidth(int tableColumn) const {
     probe.setSizeAdjustPolicy(QComboBox::AdjustToContents);
     width = std::max(width, probe.sizeHint().width() + 4);
   }
+  // A row's button shows its whole caption ("3: Decomposed Geo. Layer Data"
+  // is wider than the column's two inches).
+  if (const auto* tableCol = dynamic_cast<const TTableColumn*>(&column)) {
+    for (int r = 0; r < table_->RowCount(); ++r) {
+      QPushButton probe(FromStd(tableCol->ButtonCaption(r)));
+      width = std::max(width, probe.sizeHint().width() + 4);
+    }
+  }
   return width;
 }
 
@@ -586,7 +594,14 @@ void TTableForm::CellChanged(int tableColumn, int row) {
   if (auto* combo = qobject_cast<QComboBox*>(grid_->cellWidget(row, g))) {
     combo->setCurrentIndex(column.GetInteger(row) - 1);
   } else if (auto* button = qobject_cast<QPushButton*>(grid_->cellWidget(row, g))) {
-    if (auto* tableCol = dynamic_cast<TTableColumn*>(&column)) button->setText(FromStd(tableCol->ButtonCaption(row)));
+    if (auto* tableCol = dynamic_cast<TTableColumn*>(&column)) {
+      button->setText(FromStd(tableCol->ButtonCaption(row)));
+      // Another material's caption may be longer than the column.
+      if (button->sizeHint().width() + 4 > grid_->columnWidth(g)) {
+        Layout();
+        FitWindow();
+      }
+    }
   } else if (!column.UsesEditors()) {
     const QString text = FromStd(column.GetText(row));
     if (QTableWidgetItem* item = grid_->item(row, g)) item->setText(text);
