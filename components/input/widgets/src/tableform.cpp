@@ -327,18 +327,9 @@ TTableForm::TTableForm(TGridTable& table, QWidget* parent) : QWidget(parent), ta
 
 TTableForm::~TTableForm() {
   disconnect(qApp, &QApplication::focusChanged, this, &TTableForm::FocusChanged);
-  if (table_) {
-    // Qt destroys the window (its parent went away): give the table back its
-    // freedom to make a new one.
-    TGridTable* table = table_;
-    Detach();
-    if (handle_) {
-      TTableWindowHandle* handle = handle_;
-      handle_ = nullptr;
-      handle->Release();
-      auto released = table->ReleaseWindow();
-    }
-  }
+  // Qt destroys the window (its parent went away): give the table back its
+  // freedom to make a new one.
+  LeaveTable();
 }
 
 QTableWidget* TTableForm::Grid() const { return grid_; }
@@ -368,6 +359,17 @@ void TTableForm::RemoveHooks() {
 void TTableForm::Detach() {
   RemoveHooks();
   table_ = nullptr;
+}
+
+void TTableForm::LeaveTable() {
+  if (!table_) return;
+  TGridTable* table = table_;
+  Detach();
+  if (!handle_) return;
+  TTableWindowHandle* handle = handle_;
+  handle_ = nullptr;
+  handle->Release();
+  auto released = table->ReleaseWindow();  // destroyed here; leaves this window alone
 }
 
 // ------------------------------------------------------------------ refresh
@@ -867,16 +869,7 @@ void TTableForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (table_) {
-    TGridTable* table = table_;
-    Detach();
-    if (handle_) {
-      TTableWindowHandle* handle = handle_;
-      handle_ = nullptr;
-      handle->Release();
-      auto released = table->ReleaseWindow();  // destroyed here; leaves the window alone
-    }
-  }
+  LeaveTable();
   event->accept();
 }
 

@@ -86,6 +86,9 @@ class TTableForm : public QWidget, public ui::TMdiChild {
   // The table went away (or gave up this window): drop the hooks and the
   // link to it.
   void Detach();
+  // This window goes away on its own (closed or destroyed): detach, and let
+  // the table drop its handle without destroying this window again.
+  void LeaveTable();
   void InstallHooks();
   void RemoveHooks();
   void Refresh();
