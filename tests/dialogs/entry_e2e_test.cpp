@@ -152,7 +152,6 @@ class TestEntryEndToEnd : public QObject {
     Fields({"115", "32", "15", "0", "0", "120", "34", "25", "0", "0"});
     CloseActive();
 
-
     // The clay layer's table: unit weight, cohesion, blow counts, alpha, Nc.
     main_->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(layers->parentWidget()));
     layers->FocusFirstField();

@@ -33,6 +33,18 @@ QGridLayout* FieldGrid() {
   return grid;
 }
 
+// A group box of two exclusive radio buttons, one under the other.
+QGroupBox* RadioPair(QWidget* form, const QString& title, QRadioButton* first, QRadioButton* second) {
+  auto* group = new QGroupBox(title, form);
+  auto* radios = new QVBoxLayout(group);
+  radios->addWidget(first);
+  radios->addWidget(second);
+  auto* buttons = new QButtonGroup(form);
+  buttons->addButton(first);
+  buttons->addButton(second);
+  return group;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ title
@@ -163,16 +175,9 @@ TLoadingForm::TLoadingForm(TProjectModel& model, bool lengthGiven, QWidget* pare
   MarksChanges(first_);
   layout->addLayout(top);
 
-  auto* group = new QGroupBox(tr("Type of Loading"), this);
-  auto* radios = new QVBoxLayout(group);
-  compression_ = new QRadioButton(tr("C&ompression"), group);
-  uplift_ = new QRadioButton(tr("&Uplift "), group);
-  radios->addWidget(compression_);
-  radios->addWidget(uplift_);
-  auto* buttons = new QButtonGroup(this);
-  buttons->addButton(compression_);
-  buttons->addButton(uplift_);
-  layout->addWidget(group);
+  compression_ = new QRadioButton(tr("C&ompression"), this);
+  uplift_ = new QRadioButton(tr("&Uplift "), this);
+  layout->addWidget(RadioPair(this, tr("Type of Loading"), compression_, uplift_));
 
   auto* bottom = FieldGrid();
   reduction_ = AddEdit(bottom, 0, 0, tr("&Reduction factor for uplift loading"), QString());
@@ -262,17 +267,10 @@ TControlOptionsForm::TControlOptionsForm(TProjectModel& model, std::function<QSt
   AddEdit(grid, 0, 0, tr("Output Increment"), QStringLiteral("L2"));
   layout->addLayout(grid);
 
-  auto* group = new QGroupBox(tr("End Bearing in Sands"), this);
-  auto* radios = new QVBoxLayout(group);
   linear_ = new QRadioButton(
-      tr("Use linear interpolation from zero at ground to \nmaximum values at 10 pile diameters."), group);
-  maximum_ = new QRadioButton(tr("Use maximum values at any depth"), group);
-  radios->addWidget(linear_);
-  radios->addWidget(maximum_);
-  auto* buttons = new QButtonGroup(this);
-  buttons->addButton(linear_);
-  buttons->addButton(maximum_);
-  layout->addWidget(group);
+      tr("Use linear interpolation from zero at ground to \nmaximum values at 10 pile diameters."), this);
+  maximum_ = new QRadioButton(tr("Use maximum values at any depth"), this);
+  layout->addWidget(RadioPair(this, tr("End Bearing in Sands"), linear_, maximum_));
 
   auto* editorRow = new QHBoxLayout;
   auto* editorLabel = new QLabel(tr("&Text Editor:"), this);
