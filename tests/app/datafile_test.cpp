@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,23 +12,17 @@
 #include "datafile.h"  // the engine's reader
 #include "korven/app/datafile.h"
 #include "korven/app/project.h"
+#include "korven/test/files.h"
 
 namespace korven::app {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using test::ReadFile;
 
 std::vector<fs::path> SharedFixtures() {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(KORVEN_EXAMPLES))
-    if (entry.path().extension() == ".kvd") files.push_back(entry.path());
+  std::vector<fs::path> files = test::DataFilesIn(test::ExamplesFolder());
   files.push_back(fs::path(KORVEN_APP_TEST_DATA) / "all-layer-types.kvd");
   return files;
 }
@@ -75,12 +68,11 @@ TEST(DataFile, EveryFixtureOpensAndSavesByteIdentical) {
     EXPECT_FALSE(model.IsModified());
     EXPECT_EQ(model.Data().FileName, file.string());
 
-    const fs::path copy = fs::temp_directory_path() / ("korven_roundtrip_" + std::to_string(std::random_device()()) + "_" +
-                                                       file.filename().string());
+    const test::TempFolder folder("roundtrip");
+    const fs::path copy = folder / file.filename();
     model.Data().FileName = copy.string();
     model.SaveProject();
-    EXPECT_EQ(ReadBytes(copy), ReadBytes(file));
-    fs::remove(copy);
+    EXPECT_EQ(ReadFile(copy), ReadFile(file));
   }
 }
 
@@ -319,7 +311,7 @@ TEST(DataFile, OlderVersionFilesLackIebsIlrfdAndResistanceFactors) {
 
   // The mode is not detected: a current file read as an older one shifts
   // the values, and the reader says where it stopped.
-  const std::string example = ReadBytes(fs::path(KORVEN_EXAMPLES) / "sand-clay-english.kvd");
+  const std::string example = ReadFile(test::ExamplePath("sand-clay-english.kvd"));
   EXPECT_NE(model.OpenProjectText(example, "x.kvd", ReadMode::OlderVersion), "");
 }
 

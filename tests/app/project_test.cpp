@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <sstream>
 #include <string>
 
@@ -13,6 +12,7 @@
 #endif
 
 #include "korven/app/project.h"
+#include "korven/test/files.h"
 #include "korven/units/numtext.h"
 #include "korven/units/units.h"
 
@@ -21,41 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// A fresh folder of its own for each test.
-class TempFolder {
- public:
-  TempFolder() {
-    path_ = fs::temp_directory_path() /
-            ("korven_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-             "_" + std::to_string(std::random_device()()));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-  int FileCount() const {
-    int n = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(path_)) ++n;
-    return n;
-  }
-
- private:
-  fs::path path_;
-};
+using test::ExamplePath;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
 
 const std::string& Example() {
-  static const std::string text = ReadBytes(fs::path(KORVEN_EXAMPLES) / "sand-clay-english.kvd");
+  static const std::string text = ReadFile(ExamplePath("sand-clay-english.kvd"));
   return text;
 }
 
@@ -169,7 +141,7 @@ TEST(Project, UnitSystemChangeConvertsValuesAndTables) {
 
 TEST(Project, OpeningAnSIFileKeepsItsNumbersInSI) {
   TProjectModel model;
-  ASSERT_EQ(model.OpenProject(fs::path(KORVEN_EXAMPLES) / "clay-sand-si-lrfd.kvd"), "");
+  ASSERT_EQ(model.OpenProject(ExamplePath("clay-sand-si-lrfd.kvd")), "");
   EXPECT_EQ(model.Data().IUNIT, 2);
   EXPECT_EQ(model.Data().DSTART, 1.0L);
   EXPECT_EQ(model.Data().DGH, 15.0L);
@@ -250,7 +222,7 @@ TEST(Project, DesignMethodShowsTheResistanceFactors) {
   EXPECT_EQ(model.LayerGrid().Comments(), LayerComments(false));
 
   // Opening sets the columns, not the comment.
-  ASSERT_EQ(model.OpenProject(fs::path(KORVEN_EXAMPLES) / "clay-sand-si-lrfd.kvd"), "");
+  ASSERT_EQ(model.OpenProject(ExamplePath("clay-sand-si-lrfd.kvd")), "");
   EXPECT_TRUE(model.LayerGrid().Column(kColSideResistanceFactor).Visible());
   EXPECT_EQ(model.LayerGrid().Comments(), LayerComments(false));
 }
@@ -332,11 +304,11 @@ TEST(Project, FileEndingAfterLineThreeKeepsItsValues) {
 }
 
 TEST(Project, AFileCutAfterAnyLineOpensWithAMessage) {
-  const fs::path files[] = {fs::path(KORVEN_EXAMPLES) / "sand-clay-english.kvd",
-                            fs::path(KORVEN_EXAMPLES) / "clay-sand-si-lrfd.kvd",
+  const fs::path files[] = {ExamplePath("sand-clay-english.kvd"),
+                            ExamplePath("clay-sand-si-lrfd.kvd"),
                             fs::path(KORVEN_APP_TEST_DATA) / "all-layer-types.kvd"};
   for (const auto& file : files) {
-    const std::string full = ReadBytes(file);
+    const std::string full = ReadFile(file);
     TProjectModel model;
     for (std::size_t end = full.find("\r\n"); end != std::string::npos; end = full.find("\r\n", end + 2)) {
       const std::string cut = full.substr(0, end + 2);
@@ -356,7 +328,7 @@ TEST(Project, AFileCutAfterAnyLineOpensWithAMessage) {
 }
 
 TEST(Project, SaveWritesTheFileAndClearsTheModifiedState) {
-  TempFolder folder;
+  TempFolder folder("project");
   TProjectModel model;
   const fs::path path = folder.path() / "new.kvd";
   model.Data().FileName = path.string();
@@ -365,17 +337,17 @@ TEST(Project, SaveWritesTheFileAndClearsTheModifiedState) {
   model.SaveProject();
   EXPECT_FALSE(model.IsModified());
   EXPECT_TRUE(model.Data().CurrentFormat);
-  EXPECT_EQ(ReadBytes(path), model.ProjectText());
-  EXPECT_EQ(folder.FileCount(), 1);  // no temporary file left behind
+  EXPECT_EQ(ReadFile(path), model.ProjectText());
+  EXPECT_EQ(folder.EntryCount(), 1);  // no temporary file left behind
 
   model.Data().TITLE = "Second";
   model.SaveProject();  // replaces the file
-  EXPECT_EQ(ReadBytes(path).substr(0, 8), "Second\r\n");
-  EXPECT_EQ(folder.FileCount(), 1);
+  EXPECT_EQ(ReadFile(path).substr(0, 8), "Second\r\n");
+  EXPECT_EQ(folder.EntryCount(), 1);
 }
 
 TEST(Project, FailedSaveKeepsTheOldFileAndTheModifiedState) {
-  TempFolder folder;
+  TempFolder folder("project");
   TProjectModel model;
   model.SetModified(true);
 
@@ -389,15 +361,15 @@ TEST(Project, FailedSaveKeepsTheOldFileAndTheModifiedState) {
   model.Data().FileName = occupied.string();
   EXPECT_THROW(model.SaveProject(), SaveError);
   EXPECT_TRUE(fs::is_directory(occupied / "inside"));
-  EXPECT_EQ(folder.FileCount(), 1);
+  EXPECT_EQ(folder.EntryCount(), 1);
   EXPECT_TRUE(model.IsModified());
 }
 
 #ifndef _WIN32
 TEST(Project, FullDiskDuringSaveKeepsTheOldFile) {
-  TempFolder folder;
+  TempFolder folder("project");
   const fs::path path = folder.path() / "good.kvd";
-  WriteBytes(path, Example());
+  WriteFile(path, Example());
   TProjectModel model;
   ASSERT_EQ(model.OpenProject(path), "");
   model.Data().TITLE = std::string(80, 'N');
@@ -422,8 +394,8 @@ TEST(Project, FullDiskDuringSaveKeepsTheOldFile) {
 
   EXPECT_TRUE(failed);
   EXPECT_NE(message.find("good.kvd"), std::string::npos);
-  EXPECT_EQ(ReadBytes(path), Example());
-  EXPECT_EQ(folder.FileCount(), 1);
+  EXPECT_EQ(ReadFile(path), Example());
+  EXPECT_EQ(folder.EntryCount(), 1);
   EXPECT_TRUE(model.IsModified());
 }
 #endif

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "korven/app/project.h"
 #include "korven/app/resultgraphs.h"
 #include "korven/engine.h"
+#include "korven/test/files.h"
 
 namespace korven::app {
 namespace {
@@ -250,10 +250,10 @@ TEST(ResultGraphs, DamagedFilesAreReportedNotTrusted) {
 }
 
 TEST(ResultGraphs, ReadsWhatTheEngineWrites) {
-  const fs::path folder = fs::temp_directory_path() / ("korven_graphs_" + std::to_string(std::random_device()()));
-  fs::create_directories(folder);
+  const test::TempFolder temp("graphs");
+  const fs::path& folder = temp.path();
   const fs::path input = folder / "site.kvd";
-  fs::copy_file(fs::path(KORVEN_EXAMPLES) / "sand-clay-english.kvd", input);
+  fs::copy_file(test::ExamplePath("sand-clay-english.kvd"), input);
   korven::RunFiles files{input, folder / "site.kvo", folder / "site.kvp", folder / "site.kvr", folder};
   ASSERT_EQ(korven::runAnalysis(files), 0);
 
@@ -273,7 +273,6 @@ TEST(ResultGraphs, ReadsWhatTheEngineWrites) {
   EXPECT_GT(graphs.pltAxial.Point(0, 15).X, graphs.pltAxial.Point(0, 1).X);
   EXPECT_GT(graphs.pltUpper.Point(0, 15).X, 0);
   EXPECT_EQ(graphs.pltSkin.LayerCount(), 3);
-  fs::remove_all(folder);
 }
 
 }  // namespace

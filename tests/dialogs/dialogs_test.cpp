@@ -24,6 +24,7 @@
 #include "korven/window/mainform.h"
 #include "korven/input/dataedit.h"
 #include "korven/ui/recordingprompter.h"
+#include "korven/test/qtfiles.h"
 
 using namespace korven;
 using namespace korven::app;
@@ -72,8 +73,7 @@ class TestDialogs : public QObject {
  private slots:
   void initTestCase() {
     // Settings of the tests stay out of the user's.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
+    korven::test::UseSettingsFolder(settings_.path());
   }
   void init() {
     main_ = std::make_unique<TMainForm>();

@@ -21,6 +21,7 @@
 #include "korven/dialogs/datadialogs.h"
 #include "korven/input/dataedit.h"
 #include "korven/input/tableform.h"
+#include "korven/test/qtfiles.h"
 #include "korven/ui/recordingprompter.h"
 #include "korven/window/mainform.h"
 
@@ -82,8 +83,7 @@ class TestEntryEndToEnd : public QObject {
 
  private slots:
   void initTestCase() {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
+    korven::test::UseSettingsFolder(settings_.path());
   }
 
   void projectEnteredAtTheKeyboardRunsAndComesBack() {

@@ -16,8 +16,8 @@ namespace {
 using namespace korven;
 using namespace capacity_test;
 
-std::string data(const char* name) { return std::string(KORVEN_TEST_DATA) + "/" + name; }
-std::string example(const char* name) { return std::string(KORVEN_EXAMPLES) + "/" + name; }
+using korven::test::ExamplePath;
+using korven::test::TestDataPath;
 
 // Printed figures of two decimals are within half a unit of the last place.
 constexpr double kPrinted = 0.0051;
@@ -34,7 +34,7 @@ constexpr double kPrinted = 0.0051;
 //   design shaft: the first row with Lr >= 10 is row 10, so NROW = 10 + 2 = 12
 //   row 10: QS 15.710, QU 29.849, QBD 20.423, QDN 12.568, QUV 29.849 / 1.1637 = 25.650
 TEST(CapacityRuns, UniformClayByHand) {
-  InProcessRun r(readProject(data("capacity-clay-uniform.kvd")));
+  InProcessRun r(readProject(TestDataPath("capacity-clay-uniform.kvd")));
   ASSERT_EQ(r.run.status, 0) << r.notes.str();
   ASSERT_EQ(r.run.rows.size(), 10u);
   for (int k = 1; k <= 10; ++k) {
@@ -103,7 +103,7 @@ TEST(CapacityRuns, UniformClayByHand) {
 //
 // The first row is the 6 ft shaft (TOPLENG 5); six rows, NROW 8.
 TEST(CapacityRuns, SandBelowTheWaterTableByHand) {
-  InProcessRun r(readProject(data("capacity-sand-water-table.kvd")));
+  InProcessRun r(readProject(TestDataPath("capacity-sand-water-table.kvd")));
   ASSERT_EQ(r.run.status, 0) << r.notes.str();
   const double qs[6] = {1.5553, 3.3934, 5.5142, 7.9178, 10.6042, 13.5058};
   auto rows = reportRows(r.report.str());
@@ -154,7 +154,7 @@ TEST(CapacityRuns, SandBelowTheWaterTableByHand) {
 //   QU = 83.0817, FSB = 1: QBD = 83.0817, QDN = 12.3867 + 70.695 / 2 = 47.7342
 //   QUV = 83.0817 / 10.4733 = 7.9327
 TEST(CapacityRuns, UpliftWeightAndBuoyancyByHand) {
-  InProcessRun r(readProject(data("capacity-clay-uplift.kvd")));
+  InProcessRun r(readProject(TestDataPath("capacity-clay-uplift.kvd")));
   ASSERT_EQ(r.run.status, 0) << r.notes.str();
   EXPECT_NE(r.report.str().find("     LENGTH  VOLUME     QS      WT      QU       QBD      QDN      QU/VOLUME"),
             std::string::npos);
@@ -179,8 +179,8 @@ TEST(CapacityRuns, UpliftWeightAndBuoyancyByHand) {
 // conversion factors) give the same internal figures, and the SI report
 // shows them divided by the factors.
 TEST(CapacityRuns, SiTwinGivesTheSameInternalFigures) {
-  InProcessRun en(readProject(data("capacity-twin-english.kvd")));
-  InProcessRun si(readProject(data("capacity-twin-si.kvd")));
+  InProcessRun en(readProject(TestDataPath("capacity-twin-english.kvd")));
+  InProcessRun si(readProject(TestDataPath("capacity-twin-si.kvd")));
   ASSERT_EQ(en.run.status, 0) << en.notes.str();
   ASSERT_EQ(si.run.status, 0) << si.notes.str();
   auto close = [](float a, float b) { return std::fabs(a - b) <= 1e-4f + 2e-4f * std::fabs(a); };
@@ -226,7 +226,7 @@ TEST(CapacityRuns, SiTwinGivesTheSameInternalFigures) {
 // In every plot row the reduced values are the row's own factored side and
 // tip resistance: 0.45 QS, 0.4 QB and their sum.
 TEST(CapacityRuns, BelledLrfdRowsCarryTheirOwnFactoredResistance) {
-  InProcessRun r(readProject(data("capacity-belled-lrfd.kvd")));
+  InProcessRun r(readProject(TestDataPath("capacity-belled-lrfd.kvd")));
   ASSERT_EQ(r.run.status, 0) << r.notes.str();
   auto rows = reportRows(r.report.str());
   ASSERT_EQ(rows.size(), 8u);  // 8 .. 15 ft; 15 ft carries 112 tons
@@ -257,7 +257,7 @@ TEST(CapacityRuns, BelledLrfdRowsCarryTheirOwnFactoredResistance) {
 //   D 4:   rows 1..3, QDN(3) = 0.2095 + 4.713 = 4.92 -> NEED ANOTHER SOIL LAYER
 // Best shaft: QU/V of the 2 ft, 7 ft shaft = 11.154 / 0.8146 = 13.69.
 TEST(CapacityRuns, NeedAnotherSoilLayerEndsTheRunWithTheBlocksWritten) {
-  InProcessRun r(readProject(data("capacity-need-another-layer.kvd")));
+  InProcessRun r(readProject(TestDataPath("capacity-need-another-layer.kvd")));
   EXPECT_EQ(r.run.status, kStatusNeedAnotherLayer);
   const std::string need = "   *********** NEED ANOTHER SOIL LAYER ************";
   EXPECT_EQ(countOf(r.report.str(), need), 1);
@@ -286,7 +286,7 @@ TEST(CapacityRuns, NeedAnotherSoilLayerEndsTheRunWithTheBlocksWritten) {
 // DSTART 3 ft, DIALIM 4.49 ft: the diameter loop visits 3, 3.5, 4 and 4.5 ft;
 // every header counts the four blocks the file holds.
 TEST(CapacityRuns, DiameterCountInTheHeadersMatchesTheBlocks) {
-  InProcessRun r(readProject(data("capacity-ndia-fraction.kvd")));
+  InProcessRun r(readProject(TestDataPath("capacity-ndia-fraction.kvd")));
   ASSERT_EQ(r.run.status, 0) << r.notes.str();
   bool complete = false;
   auto blocks = plotBlocks(r.plot.str(), complete);
@@ -299,7 +299,7 @@ TEST(CapacityRuns, DiameterCountInTheHeadersMatchesTheBlocks) {
 // Shaft-length table: depths j DZ down to the design row, above which no
 // row is printed; depths between kept rows are interpolated.
 TEST(CapacityRuns, ShaftLengthTableDepths) {
-  ProjectInput in = readProject(data("capacity-clay-uniform.kvd"));
+  ProjectInput in = readProject(TestDataPath("capacity-clay-uniform.kvd"));
   in.layers[0].depth = 45;
   in.dgh = 32;
   {
@@ -339,14 +339,14 @@ TEST(CapacityRuns, ShaftLengthTableDepths) {
 // the mean depth of the load over AE) is about 25/13 as large.
 TEST(CapacityRuns, ShaftLengthModeSettlesTheProposedLengthBeyondTheRows) {
   {
-    InProcessRun clay(readProject(data("tz-short-profile-clay.kvd")));
+    InProcessRun clay(readProject(TestDataPath("tz-short-profile-clay.kvd")));
     EXPECT_EQ(clay.run.status, kStatusTzBadCurve);
     EXPECT_EQ(clay.run.rows.back().Lr, 13.0f);
     EXPECT_NE(clay.report.str().find("IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE"), std::string::npos);
     EXPECT_NE(clay.notes.str().find("IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE"), std::string::npos);
     EXPECT_TRUE(clay.plot.str().empty());
   }
-  const ProjectInput sand = readProject(data("tz-short-profile-sand.kvd"));
+  const ProjectInput sand = readProject(TestDataPath("tz-short-profile-sand.kvd"));
   ProjectInput sand13 = sand;
   sand13.dgh = 13;
   InProcessRun proposed(sand), lastRow(sand13);
@@ -377,7 +377,7 @@ TEST(CapacityRuns, RegularTableAfterAnUnreachedDesignLoad) {
   };
   const Case cases[] = {{"capacity-twin-english.kvd", 1.0e5f, true}, {"capacity-twin-si.kvd", 1.0e6f, false}};
   for (const Case& c : cases) {
-    ProjectInput in = readProject(data(c.file));
+    ProjectInput in = readProject(TestDataPath(c.file));
     in.ides = 1;
     in.p = c.load;
     in.dgh = 0;
@@ -399,7 +399,7 @@ TEST(CapacityRuns, RegularTableAfterAnUnreachedDesignLoad) {
 }
 
 TEST(CapacityRuns, RejectsInputItCannotAnalyse) {
-  const ProjectInput base = readProject(data("capacity-clay-uniform.kvd"));
+  const ProjectInput base = readProject(TestDataPath("capacity-clay-uniform.kvd"));
   struct Case {
     const char* what;
     std::function<void(ProjectInput&)> change;
@@ -439,7 +439,7 @@ TEST(CapacityRuns, RejectsInputItCannotAnalyse) {
 // rock runs are in rock_run_test.cpp), so this checks their echo and that a
 // shaft ending in the clay above the rock runs to the end as before.
 TEST(CapacityRuns, RockLayersAreEchoedAndAnalysed) {
-  ProjectInput in = readProject(data("capacity-clay-uniform.kvd"));
+  ProjectInput in = readProject(TestDataPath("capacity-clay-uniform.kvd"));
   LayerInput rock;
   rock.soil = 4;
   rock.type = kStrongRock;
@@ -461,7 +461,7 @@ TEST(CapacityRuns, RockLayersAreEchoedAndAnalysed) {
 // Warnings and errors of the stepping go to the report, the run notes or
 // both, as each one's reader needs.
 TEST(CapacityRuns, WarningsGoWhereTheyBelong) {
-  const ProjectInput base = readProject(data("capacity-clay-uniform.kvd"));
+  const ProjectInput base = readProject(TestDataPath("capacity-clay-uniform.kvd"));
   auto asType = [](ProjectInput& p, int type) {
     LayerInput& l = p.layers[0];
     l.type = type;
@@ -512,7 +512,7 @@ TEST(CapacityRuns, WarningsGoWhereTheyBelong) {
 }
 
 TEST(CapacityRuns, EchoShowsSiValuesAndComputedCoefficients) {
-  InProcessRun r(readProject(example("gravel-si-lrfd.kvd")));
+  InProcessRun r(readProject(ExamplePath("gravel-si-lrfd.kvd")));
   ASSERT_EQ(r.run.status, 0) << r.notes.str();
   const std::string report = r.report.str();
   const char* const lines[] = {
@@ -543,7 +543,7 @@ TEST(CapacityRuns, EchoShowsSiValuesAndComputedCoefficients) {
 }
 
 TEST(CapacityRuns, ClayShaleAtTheBottomEndsTheReportWithTheShaleNote) {
-  InProcessRun r(readProject(example("belled-clay-shale-english-lrfd.kvd")));
+  InProcessRun r(readProject(ExamplePath("belled-clay-shale-english-lrfd.kvd")));
   ASSERT_EQ(r.run.status, 0) << r.notes.str();
   const std::string report = r.report.str();
   const std::string note =
@@ -558,7 +558,7 @@ TEST(CapacityRuns, ClayShaleAtTheBottomEndsTheReportWithTheShaleNote) {
 TEST(CapacityRuns, ExampleProjectsRunToTheEnd) {
   for (const char* name : {"five-layers-english-asd.kvd", "gravel-si-lrfd.kvd", "belled-clay-shale-english-lrfd.kvd",
                            "sand-uplift-si-asd.kvd", "clay-sand-si-lrfd.kvd"}) {
-    InProcessRun r(readProject(example(name)));
+    InProcessRun r(readProject(ExamplePath(name)));
     EXPECT_EQ(r.run.status, 0) << name << "\n" << r.notes.str();
     bool complete = false;
     auto blocks = plotBlocks(r.plot.str(), complete);
@@ -577,7 +577,7 @@ TEST(CapacityRuns, ExampleProjectsRunToTheEnd) {
 // The report prints the title in its 72 columns counted in characters: a
 // title with characters outside ASCII is padded as far as one in ASCII.
 TEST(CapacityRuns, TitleLinePaddedByCharacters) {
-  ProjectInput in = readProject(KORVEN_TEST_DATA "/capacity-clay-uniform.kvd");
+  ProjectInput in = readProject(TestDataPath("capacity-clay-uniform.kvd"));
   in.title = "Pfahl \xC3\x98 0,9 m \xE2\x80\x93 Widerlager S\xC3\xBC" "d";  // 30 characters, 34 bytes
   InProcessRun r(in);
   const std::string line = "     " + in.title + std::string(72 - 30, ' ') + "\n";

@@ -3,8 +3,6 @@
 // data file back as numbers.
 #pragma once
 
-#include <unistd.h>
-
 #include <array>
 #include <charconv>
 #include <filesystem>
@@ -16,22 +14,18 @@
 #include "analysis.h"
 #include "capacity.h"
 #include "datafile.h"
+#include "korven/test/files.h"
 
 namespace capacity_test {
 
-inline std::string readText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buf;
-  buf << in.rdbuf();
-  return buf.str();
+inline korven::ProjectInput readProject(const std::filesystem::path& path) {
+  return korven::readDataFile(korven::test::ReadFile(path));
 }
 
-inline korven::ProjectInput readProject(const std::string& path) { return korven::readDataFile(readText(path)); }
-
+// The folder of the runs' TZDATA.DAT, gone with the test program.
 inline std::filesystem::path tzFolder() {
-  auto dir = std::filesystem::temp_directory_path() / ("korven-capacity-tests-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return dir;
+  static const korven::test::TempFolder folder("capacity");
+  return folder.path();
 }
 
 // One analysis run in-process, output to memory; the run object stays

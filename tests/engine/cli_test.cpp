@@ -11,9 +11,14 @@
 #include <vector>
 #include <string>
 
+#include "korven/test/files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+using korven::test::ExamplePath;
+using korven::test::ReadFile;
 
 struct Result {
   int exitCode;
@@ -40,14 +45,13 @@ struct SplitResult {
 };
 
 SplitResult runSplit(const std::string& args) {
-  const fs::path errFile = fs::temp_directory_path() / ("korven-cli-err-" + std::to_string(::getpid()));
+  const korven::test::TempFolder folder("cli-err");
+  const fs::path errFile = folder / "stderr";
   Result r = run(args + " 2>" + errFile.string() + " #");
   SplitResult s;
   s.exitCode = r.exitCode;
   s.out = r.out;
-  std::ifstream in(errFile);
-  s.err.assign(std::istreambuf_iterator<char>(in), {});
-  fs::remove(errFile);
+  s.err = ReadFile(errFile);
   return s;
 }
 
@@ -59,11 +63,10 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 TEST(CommandLine, RunsSeveralFilesAndReportsEachOne) {
-  fs::path dir = fs::temp_directory_path() / ("korven-cli-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  fs::copy_file(KORVEN_EXAMPLES "/sand-clay-english.kvd", dir / "a.kvd");
-  fs::copy_file(KORVEN_EXAMPLES "/clay-sand-si-lrfd.kvd", dir / "b.kvd");
+  const korven::test::TempFolder folder("cli");
+  const fs::path& dir = folder.path();
+  fs::copy_file(ExamplePath("sand-clay-english.kvd"), dir / "a.kvd");
+  fs::copy_file(ExamplePath("clay-sand-si-lrfd.kvd"), dir / "b.kvd");
   { std::ofstream(dir / "bad.kvd") << "title only\n"; }
 
   Result r = run("run -j 2 " + (dir / "a.kvd").string() + " " + (dir / "bad.kvd").string() + " " +
@@ -86,7 +89,6 @@ TEST(CommandLine, RunsSeveralFilesAndReportsEachOne) {
   EXPECT_EQ(run("run").exitCode, 2);
   EXPECT_EQ(run("run -j 0 x.kvd").exitCode, 2);
   EXPECT_EQ(run("frobnicate").exitCode, 2);
-  fs::remove_all(dir);
 }
 
 // korven verify reproduces the published figures of the bundled examples and
@@ -97,19 +99,14 @@ TEST(CommandLine, VerifyPassesOnTheBundledExamplesAndFailsOnAnEditedFigure) {
   EXPECT_NE(bundled.out.find("All 11 published figures are reproduced"), std::string::npos) << bundled.out;
   EXPECT_NE(bundled.out.find("rock-socket-das-12-8          QS (tons)"), std::string::npos) << bundled.out;
 
-  fs::path dir = fs::temp_directory_path() / ("korven-verify-test-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  for (const auto& entry : fs::directory_iterator(KORVEN_VERIFICATION))
+  const korven::test::TempFolder folder("verify-test");
+  const fs::path& dir = folder.path();
+  for (const auto& entry : fs::directory_iterator(korven::test::VerificationFolder()))
     fs::copy_file(entry.path(), dir / entry.path().filename());
   EXPECT_EQ(run("verify " + dir.string()).exitCode, 0);
 
   // The belled clay's published QB edited from 169.6 to 180 tons: 5.7 % off, outside 1 %.
-  std::string manifest;
-  {
-    std::ifstream in(dir / "published.csv");
-    manifest.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string manifest = ReadFile(dir / "published.csv");
   const std::string published = "clay-belled-das-12-5.kvd, QB, 169.6,";
   ASSERT_NE(manifest.find(published), std::string::npos);
   manifest.replace(manifest.find(published), published.size(), "clay-belled-das-12-5.kvd, QB, 180,");
@@ -132,7 +129,6 @@ TEST(CommandLine, VerifyPassesOnTheBundledExamplesAndFailsOnAnEditedFigure) {
   EXPECT_NE(malformed.out.find("published.csv: line 1: the published figure must be a number"), std::string::npos)
       << malformed.out;
   EXPECT_EQ(run("verify --fast").exitCode, 2);
-  fs::remove_all(dir);
 }
 
 // The conventions of the command line: --version, a --help that names every
@@ -164,12 +160,10 @@ TEST(CommandLine, VersionHelpStreamsAndArgumentOrder) {
   // with two at a time the quick ones finish first, yet the lines come in the
   // order of the arguments, completed runs on standard output, failures on
   // standard error.
-  fs::path dir = fs::temp_directory_path() / ("korven-cli-order-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const korven::test::TempFolder folder("cli-order");
+  const fs::path& dir = folder.path();
   {
-    std::ifstream in(KORVEN_EXAMPLES "/five-layers-english-asd.kvd", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::string text = ReadFile(ExamplePath("five-layers-english-asd.kvd"));
     const std::string shaft = "3 4 0 0 5 0 4000000";
     ASSERT_NE(text.find(shaft), std::string::npos);
     text.replace(text.find(shaft), shaft.size(), "3 10 0 0 5 0 4000000");
@@ -182,7 +176,7 @@ TEST(CommandLine, VersionHelpStreamsAndArgumentOrder) {
     if (i % 2)
       std::ofstream(dir / (name + ".kvd")) << "title only\n";
     else
-      fs::copy_file(KORVEN_EXAMPLES "/clay-sand-si-lrfd.kvd", dir / (name + ".kvd"));
+      fs::copy_file(ExamplePath("clay-sand-si-lrfd.kvd"), dir / (name + ".kvd"));
     args += " " + (dir / (name + ".kvd")).string();
     expected.push_back(name);
   }
@@ -201,18 +195,15 @@ TEST(CommandLine, VersionHelpStreamsAndArgumentOrder) {
   for (const std::string& line : linesOf(split.out)) EXPECT_EQ(line.rfind("FAILED", 0), std::string::npos) << line;
   EXPECT_EQ(linesOf(split.err).size(), 3u) << split.err;
   for (const std::string& line : linesOf(split.err)) EXPECT_EQ(line.rfind("FAILED ", 0), 0u) << line;
-  fs::remove_all(dir);
 }
 
 // A completed run with step warnings says, under its status line, what they
 // are, in which layer, at which depths and for which diameters.
 TEST(CommandLine, StatusLineSummarisesTheWarningsWithTheirDepths) {
-  fs::path dir = fs::temp_directory_path() / ("korven-cli-warn-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const korven::test::TempFolder folder("cli-warn");
+  const fs::path& dir = folder.path();
   {
-    std::ifstream in(KORVEN_EXAMPLES "/weak-rock-socket-si.kvd", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::string text = ReadFile(ExamplePath("weak-rock-socket-si.kvd"));
     // A 0.45 m socket: below the 0.5 m of the weak-rock method.
     for (int n = 0; n < 2; ++n) text.replace(text.find("30 0.9 0"), 8, "30 0.45 0");
     std::ofstream(dir / "wr.kvd", std::ios::binary) << text;
@@ -230,7 +221,6 @@ TEST(CommandLine, StatusLineSummarisesTheWarningsWithTheirDepths) {
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_FALSE(fs::exists(dir / "none.json"));
   EXPECT_FALSE(fs::exists(dir / "none-capacity.csv"));
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "datafile.h"
+#include "korven/test/files.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +16,12 @@ namespace {
 using korven::DataFileError;
 using korven::readDataFile;
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buf;
-  buf << in.rdbuf();
-  return buf.str();
-}
+using korven::test::ReadFile;
 
-const std::string kAllTypes = KORVEN_TEST_DATA "/all-types.kvd";
+const std::filesystem::path kAllTypes = korven::test::TestDataPath("all-types.kvd");
 
 TEST(DataFileReader, ReadsEveryLayerTypeWithItsRowLength) {
-  auto p = readDataFile(slurp(kAllTypes));
+  auto p = readDataFile(ReadFile(kAllTypes));
   EXPECT_EQ(p.title.size(), 72u);
   EXPECT_EQ(p.title, std::string("Nine layer types - reader fixture, title longer than seventy-two charact"));
   EXPECT_FALSE(p.si);
@@ -176,7 +172,7 @@ TEST(DataFileReader, NumbersBelowTheFloatRangeReadAsZero) {
 }
 
 TEST(DataFileReader, EveryTruncationGivesAMessageNeverACrash) {
-  const std::string good = slurp(kAllTypes);
+  const std::string good = ReadFile(kAllTypes);
   ASSERT_NO_THROW(readDataFile(good));
   // Every cut before the last value must be reported; a cut inside the last
   // number still reads a (shorter) number.
@@ -200,7 +196,7 @@ TEST(DataFileReader, NumbersUseADotWhateverTheLocale) {
   };
   std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
   const char* c = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-  auto p = readDataFile(slurp(kAllTypes));
+  auto p = readDataFile(ReadFile(kAllTypes));
   std::locale::global(previous);
   if (c) std::setlocale(LC_NUMERIC, "C");
   EXPECT_FLOAT_EQ(p.layers[0].top.coef, 0.5f);
@@ -213,17 +209,14 @@ TEST(DataFileReader, NumbersUseADotWhateverTheLocale) {
 // title fits, so none is cut.
 TEST(ExampleProjects, TitlesFitTheReport) {
   int seen = 0;
-  for (const char* folder : {KORVEN_EXAMPLES, KORVEN_VERIFICATION}) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      if (entry.path().extension() != ".kvd") continue;
-      ++seen;
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::string title;
-      std::getline(in, title);
-      if (!title.empty() && title.back() == '\r') title.pop_back();
-      EXPECT_LE(title.size(), 72u) << entry.path();
-      EXPECT_EQ(readDataFile(slurp(entry.path().string())).title, title) << entry.path();
-    }
+  for (const auto& file : korven::test::BundledProjects()) {
+    ++seen;
+    std::ifstream in(file, std::ios::binary);
+    std::string title;
+    std::getline(in, title);
+    if (!title.empty() && title.back() == '\r') title.pop_back();
+    EXPECT_LE(title.size(), 72u) << file;
+    EXPECT_EQ(readDataFile(ReadFile(file)).title, title) << file;
   }
   EXPECT_GE(seen, 13);
 }

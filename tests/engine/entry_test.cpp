@@ -10,40 +10,22 @@
 
 #include "header.h"
 #include "korven/engine.h"
+#include "korven/test/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buf;
-  buf << in.rdbuf();
-  return buf.str();
-}
-
-void spit(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using korven::test::ReadFile;
+using korven::test::WriteFile;
 
 // A fresh folder per test, made the current folder for the test's duration.
 class RunFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("korven-entry-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-    fs::copy_file(KORVEN_EXAMPLES "/sand-clay-english.kvd", dir_ / "job.kvd");
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
-  fs::path dir_, previous_;
+  void SetUp() override { fs::copy_file(korven::test::ExamplePath("sand-clay-english.kvd"), dir_ / "job.kvd"); }
+  korven::test::TempFolder folder_{"entry"};
+  korven::test::CurrentFolder current_{folder_.path()};
+  const fs::path& dir_ = folder_.path();
 };
 
 using IshaftFn = int (*)(int);
@@ -60,23 +42,23 @@ TEST_F(RunFolder, EntryPointRunsOnlyForRequestCode17) {
   IshaftFn ishaft = loadEntry("_ISHAFT");
   ASSERT_NE(ishaft, nullptr) << dlerror();
   ASSERT_NE(loadEntry("ISHAFT"), nullptr);
-  spit("names.dat", kNames);
-  spit("job.kvo", "previous report");
+  WriteFile("names.dat", kNames);
+  WriteFile("job.kvo", "previous report");
   for (int code : {0, 16, 18, -17}) {
     EXPECT_EQ(ishaft(code), 1) << code;
-    EXPECT_EQ(slurp("job.kvo"), "previous report");
+    EXPECT_EQ(ReadFile("job.kvo"), "previous report");
     EXPECT_FALSE(fs::exists("job.kvp"));
   }
   int status = ishaft(17);
   EXPECT_NE(status, 1);
-  std::string report = slurp("job.kvo");
+  std::string report = ReadFile("job.kvo");
   EXPECT_EQ(report.find("previous report"), std::string::npos);
   EXPECT_NE(report.find("  KORVEN for Windows, Version 2012.7.17   \n"), std::string::npos);
   EXPECT_NE(report.find("Name of input data file     : job.kvd\n"), std::string::npos);
 
   // A second run replaces the outputs instead of appending to them.
   ishaft(17);
-  std::string again = slurp("job.kvo");
+  std::string again = ReadFile("job.kvo");
   EXPECT_EQ(again.size(), report.size());
   EXPECT_EQ(again.find("VERTICALLY LOADED DRILLED SHAFT ANALYSIS"),
             again.rfind("VERTICALLY LOADED DRILLED SHAFT ANALYSIS"));
@@ -89,20 +71,20 @@ TEST_F(RunFolder, BrokenRunRequestFilesFailWithoutHanging) {
   std::istringstream noInput("");
   std::ostringstream console;
   EXPECT_EQ(korven::runFromNamesFile("names.dat", noInput, &console), korven::kStatusNamesFile);  // missing
-  spit("names.dat", "2012.7.17\nnot a number\njob.kvd\njob.kvo\njob.kvp\njob.kvr\n");
+  WriteFile("names.dat", "2012.7.17\nnot a number\njob.kvd\njob.kvo\njob.kvp\njob.kvr\n");
   EXPECT_EQ(korven::runFromNamesFile("names.dat", noInput, &console), korven::kStatusNamesFile);
-  spit("names.dat", "2012.7.17\n");
+  WriteFile("names.dat", "2012.7.17\n");
   EXPECT_EQ(korven::runFromNamesFile("names.dat", noInput, &console), korven::kStatusNamesFile);
 
   // Lines 3 to 6 cut short: the console prompts, and end of input fails the run.
-  spit("names.dat", "2012.7.17\n0\njob.kvd\n");
+  WriteFile("names.dat", "2012.7.17\n0\njob.kvd\n");
   std::ostringstream prompts;
   EXPECT_EQ(korven::runFromNamesFile("names.dat", noInput, &prompts), korven::kStatusNamesFile);
   EXPECT_NE(prompts.str().find("ENTER THE NAME FOR THE INPUT FILE\n ENTER >\n"), std::string::npos);
   EXPECT_FALSE(fs::exists("job.kvo"));
 
   // Answered prompts name the input, report and plot files.
-  spit("names.dat", "2012.7.17\n0\nignored.kvd\nignored.kvo\n");
+  WriteFile("names.dat", "2012.7.17\n0\nignored.kvd\nignored.kvo\n");
   std::istringstream answers("job.kvd\nout.kvo   \nout.kvp\n");
   std::ostringstream console2;
   korven::runFromNamesFile("names.dat", answers, &console2);
@@ -116,10 +98,10 @@ TEST_F(RunFolder, BrokenRunRequestFilesFailWithoutHanging) {
 // A data file that is missing or a folder: the run fails with the system's
 // reason, creates nothing and leaves the outputs of a previous run alone.
 TEST_F(RunFolder, MissingDataFileLeavesEveryFileAsItWas) {
-  spit("job.kvo", "previous report");
+  WriteFile("job.kvo", "previous report");
   fs::create_directory("folder.kvd");
   for (const char* input : {"nowhere.kvd", "folder.kvd"}) {
-    spit("names.dat", std::string("2012.7.17\n0\n") + input + "\njob.kvo\njob.kvp\njob.kvr\n");
+    WriteFile("names.dat", std::string("2012.7.17\n0\n") + input + "\njob.kvo\njob.kvp\njob.kvr\n");
     std::istringstream noInput("");
     std::ostringstream console;
     EXPECT_EQ(korven::runFromNamesFile("names.dat", noInput, &console), korven::kStatusDataFile) << input;
@@ -127,7 +109,7 @@ TEST_F(RunFolder, MissingDataFileLeavesEveryFileAsItWas) {
                                  (fs::exists(input) ? "is a directory" : "no such file or directory")),
               std::string::npos)
         << console.str();
-    EXPECT_EQ(slurp("job.kvo"), "previous report");
+    EXPECT_EQ(ReadFile("job.kvo"), "previous report");
     EXPECT_FALSE(fs::exists("job.kvp"));
     EXPECT_FALSE(fs::exists("job.kvr"));
   }
@@ -152,24 +134,24 @@ TEST_F(RunFolder, RunRequestFileIsNeverReplacedAndItsFaultsAreNamed) {
       {"2012.7.17\n0\njob.kvd\n\njob.kvp\njob.kvr\n", "LINE 4 OF THE RUN-REQUEST FILE names.dat (THE OUTPUT REPORT) IS EMPTY"},
       {"2012.7.17\r0\rjob.kvd\rjob.kvo\rjob.kvp\rjob.kvr\r", "CARRIAGE RETURN ALONE (CR LINE ENDS)"},
   };
-  const std::string project = slurp("job.kvd");
+  const std::string project = ReadFile("job.kvd");
   for (const Case& c : cases) {
-    spit("names.dat", c.names);
+    WriteFile("names.dat", c.names);
     std::ostringstream console;
     const int status = korven::runFromNamesFile("names.dat", noInput, &console);
     EXPECT_TRUE(status == korven::kStatusFileOpen || status == korven::kStatusNamesFile) << c.names << status;
     EXPECT_NE(console.str().find(c.console), std::string::npos) << console.str();
-    EXPECT_EQ(slurp("names.dat"), c.names);
-    EXPECT_EQ(slurp("job.kvd"), project);
+    EXPECT_EQ(ReadFile("names.dat"), c.names);
+    EXPECT_EQ(ReadFile("job.kvd"), project);
     EXPECT_FALSE(fs::exists("job.kvo") || fs::exists("job.kvp") || fs::exists("job.kvr")) << c.names;
   }
 }
 
 TEST_F(RunFolder, MalformedDataFileIsReportedWithLineAndValue) {
-  spit("job.kvd", "T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 1\n1 0 100 2 3\n1 10\n0.0 11O 30 0.0 10 0 0 1 1\n");
+  WriteFile("job.kvd", "T\n1\n1 1 1 1 1 2\n3 4 0 0 0 0 1\n1 0 100 2 3\n1 10\n0.0 11O 30 0.0 10 0 0 1 1\n");
   korven::RunFiles files{"job.kvd", "job.kvo", "job.kvp", "job.kvr", {}};
   EXPECT_EQ(korven::runAnalysis(files), korven::kStatusDataFile);
-  std::string notes = slurp("job.kvr");
+  std::string notes = ReadFile("job.kvr");
   EXPECT_NE(notes.find("Line 7, value 2 (\"11O\"): GAMMA of top row of layer 1 must be a number."),
             std::string::npos)
       << notes;
@@ -262,7 +244,7 @@ TEST_F(RunFolder, RunFilesAreTheSameWhateverTheProcessLocale) {
   auto runInto = [&](const std::string& stem) {
     korven::RunFiles files{"job.kvd", stem + ".kvo", stem + ".kvp", stem + ".kvr", dir_};
     korven::runAnalysis(files, options);
-    return slurp(stem + ".kvo") + slurp(stem + ".kvp") + slurp(stem + ".kvr");
+    return ReadFile(stem + ".kvo") + ReadFile(stem + ".kvp") + ReadFile(stem + ".kvr");
   };
   const std::string plain = runInto("classic");
   std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));

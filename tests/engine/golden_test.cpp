@@ -25,21 +25,16 @@
 #include <string>
 #include <vector>
 
+#include "korven/test/files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kGoldenFolder = fs::path(KORVEN_TEST_DATA).parent_path() / "golden";
+using korven::test::ReadFile;
+using korven::test::WriteFile;
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void spit(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+const fs::path kGoldenFolder = korven::test::GoldenFolder();
 
 // The report's "Date: … Time: …" line is the only one that changes between
 // runs of the same project.
@@ -75,11 +70,7 @@ struct Project {
 
 std::vector<Project> bundledProjects() {
   std::vector<Project> projects;
-  for (const char* folder : {KORVEN_EXAMPLES, KORVEN_VERIFICATION})
-    for (const auto& entry : fs::directory_iterator(folder))
-      if (entry.path().extension() == ".kvd") projects.push_back({entry.path()});
-  std::sort(projects.begin(), projects.end(),
-            [](const Project& a, const Project& b) { return a.dataFile.filename() < b.dataFile.filename(); });
+  for (const fs::path& file : korven::test::BundledProjects()) projects.push_back({file});
   return projects;
 }
 
@@ -88,9 +79,8 @@ class Golden : public ::testing::TestWithParam<Project> {};
 TEST_P(Golden, EveryOutputEqualsTheKeptCopy) {
   const fs::path& source = GetParam().dataFile;
   const std::string stem = source.stem().string();
-  const fs::path dir = fs::temp_directory_path() / ("korven-golden-" + stem + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const korven::test::TempFolder folder("golden-" + stem);
+  const fs::path& dir = folder.path();
   fs::copy_file(source, dir / source.filename());
 
   const std::string cmd = "cd '" + dir.string() + "' && '" + KORVEN_CLI_PATH + "' run -j 1 --json --csv '" +
@@ -111,18 +101,17 @@ TEST_P(Golden, EveryOutputEqualsTheKeptCopy) {
   for (const std::string& name : outputs) {
     const fs::path computedPath = dir / name;
     const bool written = fs::exists(computedPath);
-    const std::string computed = written ? maskDate(slurp(computedPath)) : std::string();
+    const std::string computed = written ? maskDate(ReadFile(computedPath)) : std::string();
     if (update) {
-      if (written) spit(kept / name, computed);
+      if (written) WriteFile(kept / name, computed);
       continue;
     }
     ASSERT_EQ(written, fs::exists(kept / name)) << stem << ": " << name << (written ? " written, none kept" : " not written");
     if (!written) continue;
-    const std::string expected = slurp(kept / name);
+    const std::string expected = ReadFile(kept / name);
     EXPECT_TRUE(computed == expected) << stem << ": " << name << " differs from the kept copy at "
                                       << firstDifference(expected, computed);
   }
-  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(BundledProjects, Golden, ::testing::ValuesIn(bundledProjects()),

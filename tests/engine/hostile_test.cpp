@@ -17,21 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "korven/test/files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buf;
-  buf << in.rdbuf();
-  return buf.str();
-}
-
-void spit(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using korven::test::ExamplePath;
+using korven::test::ReadFile;
+using korven::test::WriteFile;
 
 struct Terminal {
   int exitCode = -1;
@@ -46,8 +40,8 @@ Terminal korven(const fs::path& dir, const std::string& args) {
   const int status = std::system(cmd.c_str());
   Terminal t;
   t.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  t.out = slurp(out);
-  t.err = slurp(err);
+  t.out = ReadFile(out);
+  t.err = ReadFile(err);
   fs::remove(out);
   fs::remove(err);
   return t;
@@ -100,34 +94,24 @@ std::string badFigure(const std::string& text) {
 
 class HostileRuns : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("korven-hostile-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(root_, ec);
-  }
 
   // A folder holding `stem`.kvd (a copy of the example) and the outputs of
   // its good run.
   fs::path preparedFolder(const std::string& name, const char* example, const std::string& stem = "site") {
     const fs::path dir = root_ / name;
     fs::create_directories(dir);
-    fs::copy_file(fs::path(KORVEN_EXAMPLES) / example, dir / (stem + ".kvd"));
+    fs::copy_file(ExamplePath(example), dir / (stem + ".kvd"));
     const Terminal good = korven(dir, "run " + stem + ".kvd");
     EXPECT_EQ(good.exitCode, 0) << example << good.err;
     return dir;
   }
 
   static std::vector<std::string> outputs(const fs::path& dir, const std::string& stem = "site") {
-    return {slurp(dir / (stem + ".kvo")), slurp(dir / (stem + ".kvp")), slurp(dir / (stem + ".kvr"))};
+    return {ReadFile(dir / (stem + ".kvo")), ReadFile(dir / (stem + ".kvp")), ReadFile(dir / (stem + ".kvr"))};
   }
 
-  fs::path root_;
+  korven::test::TempFolder folder_{"hostile"};
+  const fs::path& root_ = folder_.path();
 };
 
 enum class After { Untouched, Replaced };
@@ -208,7 +192,7 @@ TEST_F(HostileRuns, EditedDataFiles) {
     SCOPED_TRACE(c.what);
     const fs::path dir = preparedFolder("case" + std::to_string(++n), c.example);
     const auto before = outputs(dir);
-    spit(dir / "site.kvd", c.edit(slurp(dir / "site.kvd")));
+    WriteFile(dir / "site.kvd", c.edit(ReadFile(dir / "site.kvd")));
     const Terminal t = korven(dir, "run site.kvd");
     EXPECT_EQ(t.exitCode, c.exitCode) << t.out << t.err;
     const std::string& terminal = c.exitCode == 0 ? t.out : t.err;
@@ -224,7 +208,7 @@ TEST_F(HostileRuns, EditedDataFiles) {
       EXPECT_NE(after[2].find(c.note), std::string::npos) << "run notes";
     }
     for (size_t k = 0; k < 3; ++k) EXPECT_EQ(badFigure(after[k]), "") << "output " << k;
-    EXPECT_EQ(badFigure(slurp(dir / "TZDATA.DAT")), "");
+    EXPECT_EQ(badFigure(ReadFile(dir / "TZDATA.DAT")), "");
   }
 }
 
@@ -232,15 +216,15 @@ TEST_F(HostileRuns, EditedDataFiles) {
 TEST_F(HostileRuns, ProposedLengthBelowTheProfile) {
   const fs::path dir = root_ / "tz";
   fs::create_directories(dir);
-  fs::copy_file(fs::path(KORVEN_TEST_DATA) / "tz-short-profile-clay.kvd", dir / "clay.kvd");
-  fs::copy_file(fs::path(KORVEN_TEST_DATA) / "tz-short-profile-sand.kvd", dir / "sand.kvd");
+  fs::copy_file(korven::test::TestDataPath("tz-short-profile-clay.kvd"), dir / "clay.kvd");
+  fs::copy_file(korven::test::TestDataPath("tz-short-profile-sand.kvd"), dir / "sand.kvd");
   const Terminal clay = korven(dir, "run clay.kvd");
   EXPECT_EQ(clay.exitCode, 1);
   EXPECT_NE(clay.err.find("IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE (status 4)"), std::string::npos) << clay.err;
-  EXPECT_EQ(slurp(dir / "clay.kvp"), "");  // no plot block
+  EXPECT_EQ(ReadFile(dir / "clay.kvp"), "");  // no plot block
   const Terminal sand = korven(dir, "run sand.kvd");
   EXPECT_EQ(sand.exitCode, 0) << sand.err;
-  EXPECT_NE(slurp(dir / "sand.kvo").find("RESULT FROM LOWER-BOUND LINE"), std::string::npos);
+  EXPECT_NE(ReadFile(dir / "sand.kvo").find("RESULT FROM LOWER-BOUND LINE"), std::string::npos);
 }
 
 // Runs that cannot write their own outputs leave those of the good run as
@@ -274,8 +258,8 @@ TEST_F(HostileRuns, OutputsThatCannotBeWrittenLeaveThePreviousOnes) {
     s.make(dir);
     std::vector<std::string> before;
     for (const char* ext : {".kvo", ".kvp", ".kvr"})
-      before.push_back(fs::is_regular_file(dir / (std::string("site") + ext)) ? slurp(dir / (std::string("site") + ext)) : "");
-    spit(dir / "site.kvd", withValue(slurp(dir / "site.kvd"), 5, 3, "350"));  // a changed project
+      before.push_back(fs::is_regular_file(dir / (std::string("site") + ext)) ? ReadFile(dir / (std::string("site") + ext)) : "");
+    WriteFile(dir / "site.kvd", withValue(ReadFile(dir / "site.kvd"), 5, 3, "350"));  // a changed project
     const Terminal t = korven(dir, "run site.kvd");
     EXPECT_EQ(t.exitCode, 1);
     EXPECT_NE(t.err.find("FAILED site.kvd: "), std::string::npos) << t.err;
@@ -285,7 +269,7 @@ TEST_F(HostileRuns, OutputsThatCannotBeWrittenLeaveThePreviousOnes) {
     for (const char* ext : {".kvo", ".kvp", ".kvr"}) {
       const fs::path p = dir / (std::string("site") + ext);
       if (fs::is_regular_file(p)) {
-        EXPECT_EQ(slurp(p), before[static_cast<size_t>(k)]) << ext;
+        EXPECT_EQ(ReadFile(p), before[static_cast<size_t>(k)]) << ext;
       }
       ++k;
     }
@@ -316,13 +300,13 @@ TEST_F(HostileRuns, DataFileThatIsMissingOrAFolderTouchesNothing) {
 TEST_F(HostileRuns, NoRunReplacesItsOwnDataFile) {
   const fs::path dir = root_ / "overwrite";
   fs::create_directories(dir);
-  const std::string project = slurp(fs::path(KORVEN_EXAMPLES) / "sand-clay-english.kvd");
+  const std::string project = ReadFile(ExamplePath("sand-clay-english.kvd"));
   for (const char* name : {"p.kvo", "p.kvp", "p.kvr"}) {
-    spit(dir / name, project);
+    WriteFile(dir / name, project);
     const Terminal t = korven(dir, std::string("run ") + name);
     EXPECT_EQ(t.exitCode, 1) << name;
     EXPECT_NE(t.err.find(std::string(name) + " is the data file itself"), std::string::npos) << t.err;
-    EXPECT_EQ(slurp(dir / name), project) << name;
+    EXPECT_EQ(ReadFile(dir / name), project) << name;
     fs::remove(dir / name);
     EXPECT_TRUE(fs::is_empty(dir)) << name;  // nothing else was created
   }
@@ -343,13 +327,13 @@ TEST_F(HostileRuns, NameWithoutAPeriodIsTheDataFile) {
 TEST_F(HostileRuns, OneDataFileUnderTwoSpellingsRunsOnce) {
   const fs::path dir = root_ / "x";
   fs::create_directories(dir / "sub");
-  fs::copy_file(fs::path(KORVEN_EXAMPLES) / "five-layers-english-asd.kvd", dir / "a.kvd");
+  fs::copy_file(ExamplePath("five-layers-english-asd.kvd"), dir / "a.kvd");
   for (int attempt = 0; attempt < 5; ++attempt) {
     const Terminal t = korven(dir / "sub", "run -j 2 ../a.kvd .././a.kvd ../../x/a.kvd ../a");
     EXPECT_EQ(t.exitCode, 0) << t.err;
     EXPECT_EQ(std::count(t.out.begin(), t.out.end(), '\n'), 1) << t.out;
     EXPECT_NE(t.err.find("is the same data file as ../a.kvd; it is analysed once"), std::string::npos) << t.err;
-    const std::string report = slurp(dir / "a.kvo");
+    const std::string report = ReadFile(dir / "a.kvo");
     size_t banners = 0;
     for (size_t p = report.find("VERTICALLY LOADED DRILLED SHAFT ANALYSIS"); p != std::string::npos;
          p = report.find("VERTICALLY LOADED DRILLED SHAFT ANALYSIS", p + 1))

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "korven/engine.h"
+#include "korven/test/files.h"
 #include "results_output.h"
 
 namespace fs = std::filesystem;
@@ -27,33 +28,23 @@ struct ProjectRun {
   json doc;          // the JSON document, read back
 };
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  return buf.str();
-}
+using korven::test::ReadFile;
 
 fs::path workFolder() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("korven-results-test-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-  }();
-  return dir;
+  static const korven::test::TempFolder folder("results");
+  return folder.path();
 }
 
 ProjectRun runProject(const std::string& name, const std::string& text) {
   const fs::path input = workFolder() / (name + ".kvd");
-  { std::ofstream(input, std::ios::binary) << text; }
+  korven::test::WriteFile(input, text);
   korven::RunFiles files{input, fs::path(input).replace_extension(".kvo"), fs::path(input).replace_extension(".kvp"),
                          fs::path(input).replace_extension(".kvr"), workFolder()};
   ProjectRun r;
   korven::RunOptions options;
   options.results = &r.results;
   r.status = korven::runAnalysis(files, options);
-  r.plot = slurp(files.plot);
+  r.plot = ReadFile(files.plot);
   r.doc = json::parse(korven::cli::resultsJson(r.results, {"korven test", input.string(), "ok"}));
   return r;
 }
@@ -123,7 +114,7 @@ void expectJsonMatchesPlot(const ProjectRun& r, const char* what) {
 
 TEST(ResultsJson, EnglishAndSiExamplesAgreeWithThePlotDataFile) {
   // English, ASD, three diameters with t-z curves.
-  const ProjectRun english = runProject("english", slurp(KORVEN_EXAMPLES "/sand-clay-english.kvd"));
+  const ProjectRun english = runProject("english", ReadFile(korven::test::ExamplePath("sand-clay-english.kvd")));
   ASSERT_EQ(english.status, 0);
   expectJsonMatchesPlot(english, "sand-clay-english");
   const json& e = english.doc;
@@ -149,7 +140,7 @@ TEST(ResultsJson, EnglishAndSiExamplesAgreeWithThePlotDataFile) {
   EXPECT_FALSE(e.at("most_efficient_shaft").is_null());
 
   // SI, LRFD, proposed length: reduced values are the factored resistances.
-  const ProjectRun si = runProject("si", slurp(KORVEN_EXAMPLES "/clay-sand-si-lrfd.kvd"));
+  const ProjectRun si = runProject("si", ReadFile(korven::test::ExamplePath("clay-sand-si-lrfd.kvd")));
   ASSERT_EQ(si.status, 0);
   expectJsonMatchesPlot(si, "clay-sand-si-lrfd");
   EXPECT_EQ(si.doc.at("units").at("length"), "m");
@@ -165,7 +156,7 @@ TEST(ResultsJson, EnglishAndSiExamplesAgreeWithThePlotDataFile) {
 }
 
 TEST(ResultsCsv, RowsAndPointsInTheirColumns) {
-  const ProjectRun r = runProject("csv", slurp(KORVEN_EXAMPLES "/sand-clay-english.kvd"));
+  const ProjectRun r = runProject("csv", ReadFile(korven::test::ExamplePath("sand-clay-english.kvd")));
   std::istringstream capacity(korven::cli::capacityCsv(r.results));
   std::string line;
   std::getline(capacity, line);
@@ -205,7 +196,7 @@ TEST(ResultsCsv, RowsAndPointsInTheirColumns) {
 // Step warnings are gathered per layer and diameter with the depths they
 // cover; the JSON lists them and counts them in the status.
 TEST(ResultsJson, StepWarningsWithTheirDepthRanges) {
-  std::string text = slurp(KORVEN_EXAMPLES "/sand-clay-english.kvd");
+  std::string text = ReadFile(korven::test::ExamplePath("sand-clay-english.kvd"));
   // The first clay layer (0 to 15 ft) with a unit weight of 40 pcf: every
   // step below the 5 ft top exclusion, 6 to 15 ft, is reported.
   for (int n = 0; n < 2; ++n) {

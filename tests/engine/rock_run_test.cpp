@@ -21,8 +21,8 @@ namespace {
 using namespace korven;
 using namespace capacity_test;
 
-std::string data(const char* name) { return std::string(KORVEN_TEST_DATA) + "/" + name; }
-std::string example(const char* name) { return std::string(KORVEN_EXAMPLES) + "/" + name; }
+using korven::test::ExamplePath;
+using korven::test::TestDataPath;
 
 // Printed figures of two decimals are within half a unit of the last place.
 constexpr double kPrinted = 0.0051;
@@ -106,7 +106,7 @@ void expectCleanFiles(const InProcessRun& r, const std::string& what) {
 //   row 10 QDN = 342.59 + 13.75 = 356.34; row 13 480.05; row 14 QS 357.40,
 //   QDN 521.29: design row 14
 TEST(RockRuns, StrongRockSocketUnderClayByHand) {
-  InProcessRun r(readProject(data("rock-strong-under-clay.kvd")));
+  InProcessRun r(readProject(TestDataPath("rock-strong-under-clay.kvd")));
   ASSERT_EQ(r.run.status, 0) << r.notes.str();
   auto rows = reportRows(r.report.str());
   ASSERT_EQ(rows.size(), 17u + 14u) << r.report.str();
@@ -196,7 +196,7 @@ TEST(RockRuns, StrongRockSocketUnderClayByHand) {
 // ultimate one; its pass-1 movement mobilizes the whole side resistance above
 // the socket, so X1 = Qsock + QSabove = the design row's QU, 1305.66 tons.
 TEST(RockRuns, StrongRockSocketCurveByHand) {
-  ProjectInput in = readProject(data("rock-strong-under-clay.kvd"));
+  ProjectInput in = readProject(TestDataPath("rock-strong-under-clay.kvd"));
   in.dialim = 3;
   InProcessRun r(in);
   ASSERT_EQ(r.run.status, 0) << r.notes.str();
@@ -264,7 +264,7 @@ TEST(RockRuns, StrongRockSideAndTipByTypeAndStrength) {
       {7, 2500, 1000, 5.6921, 787.23}, {4, 2500, 1000, 5.6921, 0.0},
   };
   for (const Case& c : cases) {
-    ProjectInput in = readProject(data("rock-strong-under-clay.kvd"));
+    ProjectInput in = readProject(TestDataPath("rock-strong-under-clay.kvd"));
     in.dialim = 3;
     in.ides = 2;
     in.dgh = 20;
@@ -295,7 +295,7 @@ TEST(RockRuns, StrongRockSideAndTipByTypeAndStrength) {
 // report shows no top-load table, the plot block carries zeros, and the run
 // goes on.
 TEST(RockRuns, ShaftEndingAtTheTopOfTheRockHasNoSocketCurve) {
-  ProjectInput in = readProject(data("rock-strong-under-clay.kvd"));
+  ProjectInput in = readProject(TestDataPath("rock-strong-under-clay.kvd"));
   in.p = 100;
   InProcessRun r(in);
   ASSERT_EQ(r.run.status, 0) << r.notes.str();
@@ -350,7 +350,7 @@ TEST(RockRuns, ShaftEndingAtTheTopOfTheRockHasNoSocketCurve) {
 //     base at 2.5 qu: load = 194.598 + 184.049 = 378.65 tons = QU of the design
 //     row; movement 1.8223 in.
 TEST(RockRuns, WeakRockSocketUnderClayByHand) {
-  InProcessRun r(readProject(data("rock-weak-under-clay.kvd")));
+  InProcessRun r(readProject(TestDataPath("rock-weak-under-clay.kvd")));
   ASSERT_EQ(r.run.status, 0) << r.notes.str();
   const StepArrays& st = r.run.steps;
   const double f[] = {3.64576, 3.64576, 3.64576, 3.61713};
@@ -398,7 +398,7 @@ TEST(RockRuns, WeakRockSocketUnderClayByHand) {
 // the diameter message goes to the run notes and the report once, with the
 // depths it covers, and into the results as one warning with that range.
 TEST(RockRuns, WeakRockValidityMessageOncePerLayerWithItsDepths) {
-  ProjectInput in = readProject(data("rock-weak-under-clay.kvd"));
+  ProjectInput in = readProject(TestDataPath("rock-weak-under-clay.kvd"));
   for (LayerRow* row : {&in.layers[1].top, &in.layers[1].bottom}) row->bds = 1.5f;
   InProcessRun r(in);
   const std::string message = "                         Diameter (FT) =     1.50\n";
@@ -448,7 +448,7 @@ TEST(RockRuns, WeakRockValidityMessageOncePerLayerWithItsDepths) {
 //   point 1: 7.0416 tons at 0.0111817 in.; point 11: 82.6399 tons at 0.490075 in.
 //   point 15: 119.3108 tons (Qult) at 1.2 (w1 + dw) = 1.949820 in.
 TEST(RockRuns, DecomposedRockTipByHand) {
-  InProcessRun r(readProject(data("rock-decomposed-under-clay.kvd")));
+  InProcessRun r(readProject(TestDataPath("rock-decomposed-under-clay.kvd")));
   ASSERT_EQ(r.run.status, 0) << r.notes.str();
   const StepArrays& st = r.run.steps;
   struct StepCase {
@@ -490,7 +490,7 @@ TEST(RockRuns, DecomposedRockTipByHand) {
   // With a top exclusion of 2 ft the design depth is 25 + 2 = 27 ft: the
   // step at 32 ft (sv 3950 psf) still uses its own stress, f = 0.650298 tsf;
   // the one at 33 ft the mid-depth stress.
-  ProjectInput in = readProject(data("rock-decomposed-under-clay.kvd"));
+  ProjectInput in = readProject(TestDataPath("rock-decomposed-under-clay.kvd"));
   in.topleng = 2;
   InProcessRun excluded(in);
   ASSERT_EQ(excluded.run.status, 0) << excluded.notes.str();
@@ -509,7 +509,7 @@ TEST(RockRuns, ExampleProjectsWithRockRunToTheEnd) {
   for (const Example& e : {Example{"rock-socket-under-soil-english.kvd", kStrongRockBoth},
                            Example{"weak-rock-socket-si.kvd", kWeakRock},
                            Example{"decomposed-rock-tip-english.kvd", kDecomposedRock}}) {
-    InProcessRun r(readProject(example(e.name)));
+    InProcessRun r(readProject(ExamplePath(e.name)));
     ASSERT_EQ(r.run.status, 0) << e.name << "\n" << r.notes.str();
     EXPECT_EQ(r.run.project.layers[static_cast<size_t>(r.run.designTipLayer)].type, e.tipType) << e.name;
     bool complete = false;

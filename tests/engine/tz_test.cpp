@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "korven/engine.h"
+#include "korven/test/files.h"
 #include "tz_model.h"
 
 namespace {
@@ -63,9 +64,10 @@ struct Call {
   int status = 0;
 };
 
+// A folder per test inside one that goes with the test program.
 std::filesystem::path testFolder() {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("korven-tz-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  static const korven::test::TempFolder root("tz");
+  auto dir = root / ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::filesystem::create_directories(dir);
   return dir;
 }
@@ -74,13 +76,6 @@ void settle(const korven::TzPrepared& shaft, int KCURVE, SettlementCurves& curve
             const std::filesystem::path& folder) {
   korven::TzOutputs out{call.report, call.notes, folder, curves};
   korven::TZSETTLE(shaft, KCURVE, out, call.status);
-}
-
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 std::string sp(int n) { return std::string(static_cast<size_t>(n), ' '); }
@@ -388,7 +383,7 @@ TEST(TzErrors, CurvesBeyondTheStrengthProfileEndTheCall) {
     SettlementCurves curves;
     Call before;  // leaves a listing behind
     settle(korven::prepareTz(sandTooShort), 1, curves, before, folder);
-    ASSERT_NE(readFile(folder / "TZDATA.DAT"), "");
+    ASSERT_NE(korven::test::ReadFile(folder / "TZDATA.DAT"), "");
     curves.curve[0][0].topLoad = -1.0f;  // marks an untouched table
     Call call;
     settle(korven::prepareTz(c.in), 1, curves, call, folder);
@@ -400,7 +395,7 @@ TEST(TzErrors, CurvesBeyondTheStrengthProfileEndTheCall) {
     EXPECT_EQ(call.report.str(), c.warning) << c.name;
     EXPECT_EQ(call.notes.str(), c.inNotes ? c.warning : "") << c.name;
     EXPECT_EQ(curves.curve[0][0].topLoad, -1.0f) << c.name;
-    EXPECT_EQ(readFile(folder / "TZDATA.DAT"), "") << c.name;  // no curves: an empty listing
+    EXPECT_EQ(korven::test::ReadFile(folder / "TZDATA.DAT"), "") << c.name;  // no curves: an empty listing
   }
 }
 
@@ -561,7 +556,7 @@ TEST(TzOutput, ReportTableCountersAndListing) {
       }
     }
     // The listing holds the curves of the last call, the lower bound.
-    const auto t = lines(readFile(folder / "TZDATA.DAT"));
+    const auto t = lines(korven::test::ReadFile(folder / "TZDATA.DAT"));
     ASSERT_EQ(t.size(), 8u + 10u * 11u + 6u + 10u + 1u);
     EXPECT_EQ(t[0], "     NOTE: TZ CURVE DATA ARE AVAILABLE FOR SAND AND CLAY LAYERS ONLY.");
     EXPECT_EQ(t[5], "        T-Z CURVE   NO. OF   DEPTH TO CURVE   LOAD TRANSFER   PILE MOVEMENT");

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "korven/plot/widgets/plotform.h"
+#include "korven/test/qtfiles.h"
 #include "korven/ui/mdichild.h"
 #include "korven/ui/recordingprompter.h"
 #include "korven/window/mainform.h"
@@ -23,8 +24,7 @@ class MainWindowTest : public QObject {
  private slots:
   void initTestCase() {
     // The settings of the test go to a folder of their own.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
+    korven::test::UseSettingsFolder(settings_.path());
   }
 
   void graphCommandsOpenPlotWindows() {

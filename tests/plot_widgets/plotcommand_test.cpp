@@ -8,6 +8,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "korven/test/qtfiles.h"
 #include "suites.h"
 #include "support.h"
 
@@ -36,7 +37,7 @@ struct Project {
   QString file;
   explicit Project(const QString& example) {
     file = dir.filePath(example);
-    QFile::copy(QString(KORVEN_EXAMPLES) + "/" + example, file);
+    korven::test::CopyExample(example, file);
   }
 };
 

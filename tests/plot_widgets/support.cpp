@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "korven/engine.h"
+#include "korven/test/files.h"
 
 namespace korven::plot::test {
 
@@ -11,7 +12,7 @@ AnalysedExample::AnalysedExample(const std::string& name) {
   const fs::path dir = folder.path().toStdString();
   const fs::path input = dir / name;
   std::error_code ec;
-  fs::copy_file(fs::path(KORVEN_EXAMPLES) / name, input, ec);
+  fs::copy_file(korven::test::ExamplePath(name), input, ec);
   if (ec) {
     problem = "cannot copy " + name + ": " + ec.message();
     return;

@@ -1,5 +1,6 @@
 // Common pieces of the window tests: a private settings folder, a
-// recording prompter, temporary project folders and small data files.
+// recording prompter and small data files (with the shared helpers of
+// tests/support).
 #pragma once
 
 #include <QDir>
@@ -11,34 +12,18 @@
 #include <memory>
 #include <string>
 
+#include "korven/test/qtfiles.h"
 #include "korven/ui/recordingprompter.h"
 #include "korven/window/mainform.h"
 
-namespace korven::window::test {
+namespace korven::test {
 
 // Settings of the tests go to a folder of their own, never to the user's.
 inline void UsePrivateSettings(const QString& folder) {
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
-  QSettings settings(QString::fromLatin1(TMainForm::kOrganisation), QString::fromLatin1(TMainForm::kApplication));
+  UseSettingsFolder(folder);
+  QSettings settings(QString::fromLatin1(window::TMainForm::kOrganisation),
+                     QString::fromLatin1(window::TMainForm::kApplication));
   settings.clear();
-}
-
-inline QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
-
-inline bool WriteAll(const QString& path, const QByteArray& content) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  return file.write(content) == content.size();
-}
-
-inline bool CopyExample(const QString& example, const QString& target) {
-  QFile::remove(target);
-  return QFile::copy(QStringLiteral(KORVEN_EXAMPLES "/") + example, target);
 }
 
 // A plot data file of one diameter in the engine's layout: NROW capacity
@@ -58,4 +43,4 @@ inline QByteArray PlotText(int nset, int rows = 4) {
   return text;
 }
 
-}  // namespace korven::window::test
+}  // namespace korven::test
