@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (auto mode : {korven::app::ReadMode::Current, korven::app::ReadMode::OlderVersion}) {
     model.OpenProjectText(text, "fuzz.kvd", mode);
     const int rows = model.LayerGrid().RowCount();
-    if (rows < 1 || rows > korven::app::kMaxLayers) std::abort();
+    if (rows < 1 || rows > korven::kMaxLayers) std::abort();
     // A project the application holds is always written in a form it reads
     // back completely and writes again unchanged.
     const std::string written = model.ProjectText();

@@ -11,24 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "korven/codes.h"
+
 namespace korven {
 
-inline constexpr int kMaxLayers = 20;
 // TRANLM or QBMAX entered as (nearly) zero means "no limit".
 inline constexpr float kNoLimit = 1e10f;
-
-// Layer type codes, the same in the data file, the engine and the application.
-enum SoilType : int {
-  kSand = 1,
-  kClay = 2,
-  kClayShale = 3,
-  kStrongRock = 4,      // side friction or end bearing
-  kDecomposedRock = 5,
-  kWeakRock = 6,
-  kStrongRockBoth = 7,  // side friction plus end bearing
-  kGravellySand = 8,
-  kGravel = 9,
-};
 
 // Values of one property row (top or bottom of a layer). Which fields a row
 // carries depends on the layer type; the others stay 0.

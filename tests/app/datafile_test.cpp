@@ -133,7 +133,7 @@ TEST(DataFile, EngineReadsWhatTheApplicationWrote) {
             EXPECT_FLOAT_EQ(r.coef, f(l.sandopt == 1 ? 3 : 4, row));
             break;
           case kClay:
-          case kShale:
+          case kClayShale:
             EXPECT_FLOAT_EQ(r.gamma, f(0, row));
             EXPECT_FLOAT_EQ(r.cu, f(1, row));
             EXPECT_EQ(r.blows, n(2, row));

@@ -29,7 +29,7 @@ void ShaftInOneLayer(app::TProjectModel& project, long double ratio = 0, long do
   project.Data().RATIO = ratio;
   project.Data().BELANGL = angle;
   project.LayerGrid().SetRowCount(1);
-  project.LayerGrid().Column(app::kColSoilType).SetInteger(0, app::kSand);
+  project.LayerGrid().Column(app::kColSoilType).SetInteger(0, korven::kSand);
   project.LayerGrid().Column(app::kColDepth).SetFloat(0, 50);
 }
 
@@ -56,7 +56,7 @@ class TElevationTest : public QObject {
 
   void paintsGroundLayerAndShaft() {
     app::TElevationGeometry geometry;
-    geometry.Build(3, 40, 0, 0, {{app::kSand, 0, 50}});
+    geometry.Build(3, 40, 0, 0, {{korven::kSand, 0, 50}});
     // 560 pixels for 56 ft: 10 pixels a foot; the box widens in X.
     QImage image(400, 560, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -79,7 +79,7 @@ class TElevationTest : public QObject {
 
   void bellWidensToTheBase() {
     app::TElevationGeometry geometry;
-    geometry.Build(3, 40, 3, 45, {{app::kSand, 0, 50}});
+    geometry.Build(3, 40, 3, 45, {{korven::kSand, 0, 50}});
     QImage image(560, 560, QImage::Format_RGB32);
     QPainter painter(&image);
     PaintElevationView(painter, image.rect(), geometry, TElevationColors{});

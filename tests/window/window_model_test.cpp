@@ -207,7 +207,7 @@ TEST(Elevation, Labels) {
   EXPECT_EQ(TElevationGeometry::ViewLabel({kSand, 0, 20}), "depth= 0 - 20; Sand");
   EXPECT_EQ(TElevationGeometry::ViewLabel({kGravellySand, 2.5L, 7.125L}), "depth= 2.5 - 7.125; Gravelly Sand");
   EXPECT_EQ(TElevationGeometry::ViewLabel({kStrongRockBoth, 0, 1}), "Strong Rock");
-  EXPECT_EQ(TElevationGeometry::ViewLabel({kShale, 0, 1}), "Shale");
+  EXPECT_EQ(TElevationGeometry::ViewLabel({kClayShale, 0, 1}), "Shale");
   EXPECT_EQ(TElevationGeometry::PrintLabel({kGravel, 1, 2}), "depth= 1 - 2; Gravel");
   EXPECT_EQ(TElevationGeometry::DepthCaption(12.34L), "  Depth: 12.3");
   EXPECT_EQ(TElevationGeometry::DepthCaption(-0.04L), "  Depth: 0.0");

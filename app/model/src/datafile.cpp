@@ -94,7 +94,7 @@ void WriteLayerRows(std::string& out, int type, const TGridTable* t, const TGrid
             .Real(tranlm).Real(qbmax).Real(rfs).Real(rfb);
         break;
       case kClay:
-      case kShale:
+      case kClayShale:
         line.Real(FloatAt(t, clay::kNc, row))
             .Real(FloatAt(t, clay::kGamma, row))
             .Filler()
@@ -150,7 +150,7 @@ void WriteLayerRows(std::string& out, int type, const TGridTable* t, const TGrid
     const int column = ko ? sand::kKo : sand::kBeta;
     LineWriter(out).Int(ko ? 1 : 2).End(true);
     LineWriter(out).Real(FloatAt(t, column, 0)).Real(FloatAt(t, column, 1)).End(true);
-  } else if (type == kClay || type == kShale) {
+  } else if (type == kClay || type == kClayShale) {
     LineWriter(out).Real(FloatAt(t, clay::kAlpha, 0)).Real(FloatAt(t, clay::kAlpha, 1)).End(false);
   }
 }
@@ -220,7 +220,7 @@ class ProjectReader {
           LimitsAndFactors(layer, type, false);
           break;
         case kClay:
-        case kShale:
+        case kClayShale:
           Float(t, clay::kNc, row);
           Float(t, clay::kGamma, row);
           r_.ReadFloat();  // filler
@@ -272,7 +272,7 @@ class ProjectReader {
       const int column = r_.ReadInteger() == 1 ? sand::kKo : sand::kBeta;
       Float(t, column, 0);
       Float(t, column, 1);
-    } else if (type == kClay || type == kShale) {
+    } else if (type == kClay || type == kClayShale) {
       Float(t, clay::kAlpha, 0);
       Float(t, clay::kAlpha, 1);
     }
@@ -317,7 +317,7 @@ int RowLength(int soilType) {
   switch (soilType) {
     case kSand:
     case kClay:
-    case kShale:
+    case kClayShale:
     case kDecomposedRock: return 9;
     case kStrongRock:
     case kWeakRock:

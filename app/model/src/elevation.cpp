@@ -129,7 +129,7 @@ std::string TElevationGeometry::ViewLabel(const TElevationLayer& layer) {
     case kClay: return DepthRange(layer) + "Clay";
     case kGravellySand: return DepthRange(layer) + "Gravelly Sand";
     case kGravel: return DepthRange(layer) + "Gravel";
-    case kShale: return "Shale";
+    case kClayShale: return "Shale";
     case kStrongRock:
     case kStrongRockBoth: return "Strong Rock";
     case kDecomposedRock: return "Decomposed Rock";

@@ -81,7 +81,7 @@ LayerPattern LayerPatternOf(int soilType) {
   switch (soilType) {
     case kSand: return {7, " SAND "};
     case kClay: return {1, " CLAY "};
-    case kShale: return {8, " SHALE "};
+    case kClayShale: return {8, " SHALE "};
     case kStrongRock: return {9, " ROCK "};
     case kDecomposedRock: return {10, " WEAK ROCK "};
     case kWeakRock: return {12, " GW "};

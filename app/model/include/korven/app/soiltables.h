@@ -7,25 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "korven/codes.h"
 #include "korven/input/gridtable.h"
 
 namespace korven::app {
-
-inline constexpr int kMaxLayers = 20;
-
-// Soil type codes, the same in the data file, the engine and the application.
-enum SoilType : int {
-  kSand = 1,
-  kClay = 2,
-  kShale = 3,
-  kStrongRock = 4,       // side friction or end bearing
-  kDecomposedRock = 5,
-  kWeakRock = 6,
-  kStrongRockBoth = 7,   // side friction plus end bearing
-  kGravellySand = 8,
-  kGravel = 9,
-};
-inline constexpr int kSoilTypeCount = 9;
 
 // Wording of the soil types, in code order.
 const std::array<std::string, kSoilTypeCount>& SoilTypeNames();
