@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +71,27 @@ struct Fixture {
     return graphs.ReadPlotText(text, project.Data(), project.LayerGrid(), error);
   }
 };
+
+// The table of the twelve graphs names each graph once, and what the menu,
+// the pictures and the graph objects take from it agrees with the graphs.
+TEST(ResultGraphs, TableNamesEveryGraphOnce) {
+  TResultGraphs graphs;
+  std::set<const TGraphPlot*> members;
+  std::set<std::string> files;
+  for (const TGraphDescriptor& row : kResultGraphs) {
+    const TGraphPlot& graph = row.Of(graphs);
+    EXPECT_TRUE(members.insert(&graph).second) << row.Title;
+    EXPECT_TRUE(files.insert(row.FileName).second) << row.FileName;
+    EXPECT_EQ(DescriptorOf(graphs, graph), &row);
+    EXPECT_EQ(graph.Caption, row.Title);
+    EXPECT_EQ(graph.AcceptsMeasured, !row.DepthGraph()) << row.Title;
+    EXPECT_EQ(graphs.IsBoundGraph(graph), row.NeedsBounds) << row.Title;
+  }
+  TGraphPlot stranger;
+  EXPECT_EQ(DescriptorOf(graphs, stranger), nullptr);
+  EXPECT_FALSE(graphs.IsBoundGraph(stranger));
+  EXPECT_EQ(graphs.DepthGraphs().size(), 8u);
+}
 
 TEST(ResultGraphs, ReadsEveryBlockIntoItsDiameterCurve) {
   Fixture f;

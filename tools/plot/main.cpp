@@ -51,11 +51,6 @@ constexpr const char* kUsage =
     "                      row naming the columns with their units (for example\n"
     "                      load_kN,settlement_mm), then one reading per row\n";
 
-// The graphs in the order of the "&Graphics" menu, with their file names.
-constexpr const char* kGraphNames[korven::app::TResultGraphs::kGraphCount] = {
-    "skin",        "tip",         "total",           "design-skin",      "design-tip",       "design-total",
-    "combined",    "combined-design", "settlement", "settlement-upper", "settlement-lower", "settlement-combined"};
-
 struct Options {
   fs::path input;
   fs::path out;
@@ -201,18 +196,17 @@ int main(int argc, char** argv) {
   const QString suffix = korven::plot::PictureSuffix(options.format);
   std::vector<std::string> unscaled;
   int status = 0;
-  auto all = graphs.All();
-  for (int g = 0; g < korven::app::TResultGraphs::kGraphCount; ++g) {
-    korven::TGraphPlot& graph = *all[static_cast<std::size_t>(g)];
-    if (!bounds && graphs.IsBoundGraph(graph)) continue;
+  for (const korven::app::TGraphDescriptor& row : korven::app::kResultGraphs) {
+    korven::TGraphPlot& graph = row.Of(graphs);
+    if (!bounds && row.NeedsBounds) continue;
     korven::plot::ActivateCurves(graph);
     korven::plot::TPlotScene scene;
     if (!korven::plot::StandaloneScene(graph, pixels, options.dpi, scene)) {
-      unscaled.push_back(kGraphNames[g]);
+      unscaled.push_back(row.FileName);
       continue;
     }
     scene.PrinterPatterns = true;
-    const fs::path file = out / (stem + "-" + kGraphNames[g] + "." + suffix.toStdString());
+    const fs::path file = out / (stem + "-" + row.FileName + "." + suffix.toStdString());
     korven::plot::TPictureRequest request;
     request.Format = options.format;
     request.Pixels = pixels;

@@ -22,13 +22,12 @@ constexpr long kMaxCapacityPoints = 100000;
 constexpr int kCurveRows = 15;
 constexpr int kSettlementPoints = kCurveRows + 1;
 
-void Declare(TGraphPlot& graph, const char* caption, const char* xCaption, const char* xUnits,
-             const char* yCaption, const char* yUnits) {
-  graph.Caption = caption;
-  graph.XCaption = xCaption;
-  graph.XUnits = xUnits;
-  graph.YCaption = yCaption;
-  graph.YUnits = yUnits;
+void Declare(TGraphPlot& graph, const TGraphDescriptor& row) {
+  graph.Caption = row.Title;
+  graph.XCaption = row.XCaption;
+  graph.XUnits = row.XUnits;
+  graph.YCaption = row.YCaption;
+  graph.YUnits = row.YUnits;
   // Settings shared by all result graphs.
   graph.CurveName = "Curve #";
   graph.ShowLegend = true;
@@ -41,6 +40,8 @@ void Declare(TGraphPlot& graph, const char* caption, const char* xCaption, const
   graph.LegendFont = 11;
   graph.WidthLine = 1;
   graph.XOnTop = true;
+  // A load test can be drawn on the load-settlement graphs.
+  graph.AcceptsMeasured = row.Group == GraphGroup::Settlement;
 }
 
 int ReadCount(TWordReader& reader, int minimum, int maximum, const char* expectation) {
@@ -93,34 +94,31 @@ LayerPattern LayerPatternOf(int soilType) {
 }
 
 TResultGraphs::TResultGraphs() {
-  Declare(pltSkin, "Ultimate Skin Friction vs Depth", "Ultimate Skin Friction ", "F2", "Depth ", "L2");
-  Declare(pltTip, "Ultimate Tip Resistance vs Depth", "Ultimate Tip Resistance ", "F2", "Depth ", "L2");
-  Declare(pltTotal, "Ultimate Total Capacity vs Depth", "Ultimate Total Capacity ", "F2", "Depth ", "L2");
-  // The reduced graphs' x captions are replaced at every reading by the
-  // wording of the design method.
-  Declare(FSpltSkin, "ASD/LRFD Skin Friction vs Depth ", "Skin Friction w/F.S.", "F2", "Depth", "L2");
-  Declare(FSpltTip, "ASD/LRFD Tip Resistance vs Depth ", "Tip Resistance w/F.S.", "F2", "Depth", "L2");
-  Declare(FSpltTotal, "ASD/LRFD Total Capacity vs Depth", "Total Capacity w/F.S.", "F2", "Depth", "L2");
-  Declare(pltCombine, "Combined Plots vs Depth (ultimate)", "Ultimate Axial Capacity", "F2", "Depth", "L2");
-  Declare(pltCombineD, "Combined Plots vs Depth (ASD/LRFD)", "Axial Capacity w/F. S.", "F2", "Depth", "L2");
-  Declare(pltAxial, "Axial Load vs Settlement (averaged)", "Axial Load ", "F2", "Settlement ", "L");
-  Declare(pltUpper, "Axial Load vs Settlement (upper bound)", "Axial Load (upper bound)", "F2", "Settlement", "L");
-  Declare(pltLower, "Axial Load vs Settlement (lower bound)", "Axial Load (lower bound)", "F2", "Settlement", "L");
-  Declare(pltCombinedSettle, "Combined Plots of Load vs Settlement", "Axial Load", "F2", "Settlement", "L");
-  for (TGraphPlot* graph : {&pltAxial, &pltUpper, &pltLower, &pltCombinedSettle}) graph->AcceptsMeasured = true;
+  for (const TGraphDescriptor& row : kResultGraphs) Declare(row.Of(*this), row);
 }
 
 std::array<TGraphPlot*, TResultGraphs::kGraphCount> TResultGraphs::All() {
-  return {&pltSkin, &pltTip, &pltTotal, &FSpltSkin, &FSpltTip, &FSpltTotal,
-          &pltCombine, &pltCombineD, &pltAxial, &pltUpper, &pltLower, &pltCombinedSettle};
+  std::array<TGraphPlot*, kGraphCount> graphs{};
+  for (std::size_t i = 0; i < graphs.size(); ++i) graphs[i] = &kResultGraphs[i].Of(*this);
+  return graphs;
 }
 
-std::array<TGraphPlot*, 8> TResultGraphs::DepthGraphs() {
-  return {&FSpltSkin, &FSpltTip, &FSpltTotal, &pltSkin, &pltTip, &pltTotal, &pltCombine, &pltCombineD};
+std::vector<TGraphPlot*> TResultGraphs::DepthGraphs() {
+  std::vector<TGraphPlot*> graphs;
+  for (const TGraphDescriptor& row : kResultGraphs)
+    if (row.DepthGraph()) graphs.push_back(&row.Of(*this));
+  return graphs;
 }
 
 bool TResultGraphs::IsBoundGraph(const TGraphPlot& graph) const {
-  return &graph == &pltUpper || &graph == &pltLower || &graph == &pltCombinedSettle;
+  const TGraphDescriptor* row = DescriptorOf(*this, graph);
+  return row && row->NeedsBounds;
+}
+
+const TGraphDescriptor* DescriptorOf(const TResultGraphs& graphs, const TGraphPlot& graph) {
+  for (const TGraphDescriptor& row : kResultGraphs)
+    if (&row.Of(graphs) == &graph) return &row;
+  return nullptr;
 }
 
 void TResultGraphs::SetUnits(int system) {

@@ -6,6 +6,11 @@
 // graphs, and axial load versus settlement (trend, upper and lower bound,
 // combined). The depth graphs also get one layer curve per soil layer, from
 // which the plot window draws its hatched soil strip.
+//
+// kResultGraphs below declares the twelve once: the graph objects take
+// their captions from it, the "&Graphics" menu its items and separators,
+// and `korven plot` its file names. A new graph is a member of
+// TResultGraphs and one row there.
 #pragma once
 
 #include <array>
@@ -13,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "korven/app/programdata.h"
 #include "korven/input/gridtable.h"
@@ -51,11 +57,10 @@ class TResultGraphs {
   TGraphPlot pltCombinedSettle;   // trend, upper, lower of the first diameter
 
   static constexpr int kGraphCount = 12;
-  // The graphs in the order of the "&Graphics" menu.
+  // The graphs in the order of the "&Graphics" menu (of kResultGraphs).
   std::array<TGraphPlot*, kGraphCount> All();
-  // The eight capacity-versus-depth graphs, in the order their layer curves
-  // are filled.
-  std::array<TGraphPlot*, 8> DepthGraphs();
+  // The graphs of capacity against depth, which get the layer curves.
+  std::vector<TGraphPlot*> DepthGraphs();
   // The three bound graphs, offered only when the run produced three
   // settlement curves per diameter.
   bool IsBoundGraph(const TGraphPlot& graph) const;
@@ -82,5 +87,67 @@ class TResultGraphs {
   void ReadBlocks(TWordReader& reader, TProgramData& data);
   void AddLayerCurves(const TGridTable& layers);
 };
+
+// The groups of the "&Graphics" menu; a separator parts two groups.
+enum class GraphGroup {
+  UltimateCapacity,  // capacity against depth, ultimate
+  ReducedCapacity,   // capacity against depth, reduced by the design method
+  CombinedCapacity,  // side, tip and total of the first diameter
+  Settlement,        // axial load against settlement
+};
+
+// One result graph.
+struct TGraphDescriptor {
+  TGraphPlot TResultGraphs::*Member;
+  const char* Title;     // the graph's caption, its window's title
+  const char* MenuText;  // its item in the "&Graphics" menu
+  const char* FileName;  // `korven plot` writes it as FILE-<FileName>.<format>
+  GraphGroup Group;
+  // Axis captions as declared; the reduced graphs' x captions are replaced
+  // at every reading by the wording of the design method.
+  const char* XCaption;
+  const char* XUnits;
+  const char* YCaption;
+  const char* YUnits;
+  // Drawn from the upper- and lower-bound settlement curves, which a run
+  // whose every tip is in rock does not have.
+  bool NeedsBounds = false;
+
+  TGraphPlot& Of(TResultGraphs& graphs) const { return graphs.*Member; }
+  const TGraphPlot& Of(const TResultGraphs& graphs) const { return graphs.*Member; }
+  bool DepthGraph() const { return Group != GraphGroup::Settlement; }
+};
+
+// The twelve graphs in the order of the "&Graphics" menu.
+inline constexpr std::array<TGraphDescriptor, TResultGraphs::kGraphCount> kResultGraphs{{
+    {&TResultGraphs::pltSkin, "Ultimate Skin Friction vs Depth", "Ultimate &Skin Friction vs Depth", "skin",
+     GraphGroup::UltimateCapacity, "Ultimate Skin Friction ", "F2", "Depth ", "L2"},
+    {&TResultGraphs::pltTip, "Ultimate Tip Resistance vs Depth", "Ultimate &Tip Resistance vs Depth", "tip",
+     GraphGroup::UltimateCapacity, "Ultimate Tip Resistance ", "F2", "Depth ", "L2"},
+    {&TResultGraphs::pltTotal, "Ultimate Total Capacity vs Depth", "Ultimate Total &Capacity vs Depth", "total",
+     GraphGroup::UltimateCapacity, "Ultimate Total Capacity ", "F2", "Depth ", "L2"},
+    {&TResultGraphs::FSpltSkin, "ASD/LRFD Skin Friction vs Depth ", "ASD/LRFD Skin Friction vs Depth ",
+     "design-skin", GraphGroup::ReducedCapacity, "Skin Friction w/F.S.", "F2", "Depth", "L2"},
+    {&TResultGraphs::FSpltTip, "ASD/LRFD Tip Resistance vs Depth ", "ASD/LRFD Tip Resistance vs Depth ",
+     "design-tip", GraphGroup::ReducedCapacity, "Tip Resistance w/F.S.", "F2", "Depth", "L2"},
+    {&TResultGraphs::FSpltTotal, "ASD/LRFD Total Capacity vs Depth", "ASD/LRFD Total Capacity vs Depth",
+     "design-total", GraphGroup::ReducedCapacity, "Total Capacity w/F.S.", "F2", "Depth", "L2"},
+    {&TResultGraphs::pltCombine, "Combined Plots vs Depth (ultimate)", "C&ombined Plots vs Depth (ultimate)",
+     "combined", GraphGroup::CombinedCapacity, "Ultimate Axial Capacity", "F2", "Depth", "L2"},
+    {&TResultGraphs::pltCombineD, "Combined Plots vs Depth (ASD/LRFD)", "Combined Plots vs Depth (ASD/LRFD)",
+     "combined-design", GraphGroup::CombinedCapacity, "Axial Capacity w/F. S.", "F2", "Depth", "L2"},
+    {&TResultGraphs::pltAxial, "Axial Load vs Settlement (averaged)", "Axial Load vs Settlement (averaged)",
+     "settlement", GraphGroup::Settlement, "Axial Load ", "F2", "Settlement ", "L"},
+    {&TResultGraphs::pltUpper, "Axial Load vs Settlement (upper bound)", "Axial Load vs Settlement (upper bound)",
+     "settlement-upper", GraphGroup::Settlement, "Axial Load (upper bound)", "F2", "Settlement", "L", true},
+    {&TResultGraphs::pltLower, "Axial Load vs Settlement (lower bound)", "Axial Load vs Settlement (lower bound)",
+     "settlement-lower", GraphGroup::Settlement, "Axial Load (lower bound)", "F2", "Settlement", "L", true},
+    {&TResultGraphs::pltCombinedSettle, "Combined Plots of Load vs Settlement",
+     "Combined Plots of Load vs Settlement", "settlement-combined", GraphGroup::Settlement, "Axial Load", "F2",
+     "Settlement", "L", true},
+}};
+
+// The row of a graph, or nullptr when it is none of the twelve.
+const TGraphDescriptor* DescriptorOf(const TResultGraphs& graphs, const TGraphPlot& graph);
 
 }  // namespace korven::app
