@@ -14,6 +14,7 @@
 #include "korven/units/numtext.h"
 #include "korven/window/enginelibrary.h"
 #include "korven/window/mainform.h"
+#include "korven/window/settings.h"
 
 // KORVEN_VERSION: the project's version, defined by the build.
 
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) return PrintVersion(argc, argv);
 
   QApplication application(argc, argv);
-  QApplication::setOrganizationName(QString::fromLatin1(korven::window::TMainForm::kOrganisation));
+  QApplication::setOrganizationName(QString::fromLatin1(korven::window::TMainSettings::kOrganisation));
   QApplication::setApplicationName(QStringLiteral("Korven 2012"));
   QApplication::setApplicationVersion(QStringLiteral(KORVEN_VERSION));
   // The installed desktop entry korven.desktop: its icon and name on Wayland.

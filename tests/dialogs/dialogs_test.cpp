@@ -29,6 +29,7 @@
 using namespace korven;
 using namespace korven::app;
 using korven::window::DataDialog;
+using korven::window::Command;
 using korven::window::TMainForm;
 
 class TestDialogs : public QObject {
@@ -435,7 +436,7 @@ class TestDialogs : public QObject {
     // The tool-bar button opens it again once closed.
     QVERIFY(SubOf(layers)->close());
     Flush();
-    main_->Action("ToolLayers")->trigger();
+    main_->Action(Command::ToolLayers)->trigger();
     QVERIFY(model_->LayerGrid().Window());
     QVERIFY(qobject_cast<TTableForm*>(area_->activeSubWindow()->widget()));
   }

@@ -28,6 +28,7 @@
 using namespace korven;
 using namespace korven::app;
 using korven::window::DataDialog;
+using korven::window::Command;
 using korven::window::TMainForm;
 
 class TestEntryEndToEnd : public QObject {
@@ -99,30 +100,30 @@ class TestEntryEndToEnd : public QObject {
     TProjectModel& project = main_->Project();
 
     // Title.
-    main_->Action("DataTitle")->trigger();
+    main_->Action(Command::DataTitle)->trigger();
     Type("Pier 7 - belled shaft, sand over clay");
     CloseActive();
 
     // The shaft: 3 to 4 ft stems, a bell of 2.5 times the stem at 30
     // degrees, 5 ft at the top without side friction.
-    main_->Action("DataShaft")->trigger();
+    main_->Action(Command::DataShaft)->trigger();
     Fields({"3", "4", "2.5", "30", "5", "0", "3600000"});
     CloseActive();
 
     // A design load, the water table and the factors of safety.
-    main_->Action("MethodLoad")->trigger();
+    main_->Action(Command::MethodLoad)->trigger();
     Type("150");
     CloseActive();
-    main_->Action("DataWater")->trigger();
+    main_->Action(Command::DataWater)->trigger();
     Type("10");
     CloseActive();
-    main_->Action("DataSafety")->trigger();
+    main_->Action(Command::DataSafety)->trigger();
     Fields({"2", "3"});
     CloseActive();
     QCOMPARE(main_->MdiArea()->subWindowList().size(), 1);  // the elevation view
 
     // Two layers: sand to 15 ft over clay to 80 ft.
-    main_->Action("DataLayers")->trigger();
+    main_->Action(Command::DataLayers)->trigger();
     TTableForm* layers = ActiveTable();
     QVERIFY(layers);
     QTableWidget* grid = layers->Grid();
@@ -173,7 +174,7 @@ class TestEntryEndToEnd : public QObject {
     QTest::keyClick(main_.get(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(QFile::exists(file));
     QVERIFY(!project.IsModified());
-    main_->Action("CompRun")->trigger();
+    main_->Action(Command::CompRun)->trigger();
     QCOMPARE(prompter.informations,
              QStringList{"Computations are completed.\nPlease, check output file for results or error messages."});
     QVERIFY(main_->PlotsAvailable());
@@ -193,10 +194,10 @@ class TestEntryEndToEnd : public QObject {
     QCOMPARE(lines[4], QByteArray("2 10 150 2 3\r"));
 
     // A new project, then the saved one again: every value in place.
-    main_->Action("FileNew")->trigger();
+    main_->Action(Command::FileNew)->trigger();
     QCOMPARE(QString::fromStdString(project.Data().TITLE), QString("New Pile"));
     prompter.fileNames = {file};
-    main_->Action("FileOpen")->trigger();
+    main_->Action(Command::FileOpen)->trigger();
     Settle();
     const TProgramData& d = project.Data();
     QCOMPARE(QString::fromStdString(d.TITLE), QString("Pier 7 - belled shaft, sand over clay"));
@@ -215,7 +216,7 @@ class TestEntryEndToEnd : public QObject {
     QCOMPARE(QByteArray::fromStdString(project.ProjectText()), savedText);
 
     // The dialogs show them too.
-    main_->Action("DataShaft")->trigger();
+    main_->Action(Command::DataShaft)->trigger();
     auto* shaft = qobject_cast<TDataForm*>(main_->DataDialogWindow(DataDialog::ShaftProperties));
     QStringList shown;
     for (TDataEdit* edit : shaft->Edits()) shown << edit->text();

@@ -39,9 +39,9 @@ class MainWindowTest : public QObject {
     QVERIFY(form.PlotsAvailable());
     const int before = form.MdiArea()->subWindowList().size();  // the elevation view
 
-    form.GraphCombineClick();
-    form.GraphAxialClick();
-    form.GraphCombineClick();  // already open: brought to the front
+    form.GraphAction(form.Graphs().pltCombine)->trigger();
+    form.GraphAction(form.Graphs().pltAxial)->trigger();
+    form.GraphAction(form.Graphs().pltCombine)->trigger();  // already open: brought to the front
     const auto windows = form.MdiArea()->subWindowList();
     QCOMPARE(windows.size(), before + 2);
     QMdiSubWindow* active = form.MdiArea()->activeSubWindow();

@@ -185,7 +185,7 @@ class TElevationTest : public QObject {
     QVERIFY(view);
     QCOMPARE(view->windowTitle(), QStringLiteral("Elevation View"));
     form.CompElevationClick();
-    form.Action("ToolElevation")->trigger();
+    form.Action(Command::ToolElevation)->trigger();
     QCOMPARE(form.ElevationView(), view);
     QCOMPARE(form.MdiArea()->subWindowList().size(), 1);
 

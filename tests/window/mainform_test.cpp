@@ -156,9 +156,9 @@ class TMainFormTest : public QObject {
                           "Axial Load vs Settlement (lower bound)", "Combined Plots of Load vs Settlement"}));
     QCOMPARE(MenuTexts(TopMenu(*form_, "&Help")),
              (QStringList{"&Contents", "&User's Manual", "&Technical Manual", "&About...", "&Check for Updates"}));
-    QCOMPARE(form_->Action("FileNew")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-    QCOMPARE(form_->Action("FileOpen")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-    QCOMPARE(form_->Action("FileSave")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(form_->Action(Command::FileNew)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    QCOMPARE(form_->Action(Command::FileOpen)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(form_->Action(Command::FileSave)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
 
     // Ten tool-bar buttons with their hints, in order.
     QStringList hints;
@@ -340,18 +340,18 @@ class TMainFormTest : public QObject {
     Popup(data);
     QVERIFY(grid.Column(app::kColSideResistanceFactor).Visible());
     QVERIFY(grid.Column(app::kColEndResistanceFactor).Visible());
-    QVERIFY(!form_->Action("DataSafety")->isEnabled());
+    QVERIFY(!form_->Action(Command::DataSafety)->isEnabled());
     QCOMPARE(form_->Project().Data().ILRFD, 1);
     QVERIFY(form_->Project().IsModified());
     Popup(form_->findChild<QMenu*>("DesignMenu"));
-    QVERIFY(form_->Action("DesignLRFD")->isChecked());
+    QVERIFY(form_->Action(Command::DesignLRFD)->isChecked());
 
     form_->DesignASDClick();
     Popup(data);
     QVERIFY(!grid.Column(app::kColSideResistanceFactor).Visible());
-    QVERIFY(form_->Action("DataSafety")->isEnabled());
+    QVERIFY(form_->Action(Command::DataSafety)->isEnabled());
     Popup(form_->findChild<QMenu*>("DesignMenu"));
-    QVERIFY(form_->Action("DesignASD")->isChecked());
+    QVERIFY(form_->Action(Command::DesignASD)->isChecked());
   }
 
   void unitsAndComputationModeCarryCheckMarks() {
@@ -360,15 +360,15 @@ class TMainFormTest : public QObject {
     QCOMPARE(form_->Project().Data().IUNIT, 2);
     QVERIFY(qAbs(double(form_->Project().Data().DSTART) - 0.9144) < 1e-9);
     Popup(form_->findChild<QMenu*>("UnitsMenu"));
-    QVERIFY(form_->Action("UnitsSI")->isChecked());
+    QVERIFY(form_->Action(Command::UnitsSI)->isChecked());
     form_->UnitsEnglishClick();
     Popup(form_->findChild<QMenu*>("UnitsMenu"));
-    QVERIFY(form_->Action("UnitsEnglish")->isChecked());
+    QVERIFY(form_->Action(Command::UnitsEnglish)->isChecked());
 
     form_->MethodLoadClick();
     QCOMPARE(form_->Project().Data().IDES, 1);
     Popup(form_->findChild<QMenu*>("MethodMenu"));
-    QVERIFY(form_->Action("MethodLoad")->isChecked());
+    QVERIFY(form_->Action(Command::MethodLoad)->isChecked());
   }
 
   void graphCommandsFollowThePlotData() {
@@ -383,40 +383,43 @@ class TMainFormTest : public QObject {
     form_->OpenDataFile(file, app::ReadMode::Current, true, true);  // reads the .kvp quietly
     QVERIFY(form_->PlotsAvailable());
     Popup(graphics);
-    const char* items[] = {"GraphSkin",    "GraphTip",      "GraphTotal", "GraphFSSkin",
-                           "GraphFSTip",   "GraphFSTotal",  "GraphCombine", "GraphCombineD",
-                           "GraphAxial",   "GraphUpper",    "GraphLower", "GraphCombinedSettle"};
-    for (const char* item : items) QVERIFY2(form_->Action(item)->isEnabled(), item);
-    for (const char* tool : {"ToolCombine", "ToolCombineD", "ToolSettlement"}) QVERIFY(form_->Action(tool)->isEnabled());
+    // The items of the menu, in order, against the graphs in menu order.
+    QList<QAction*> items;
+    for (QAction* action : graphics->actions())
+      if (!action->isSeparator()) items << action;
+    const auto graphs = form_->Graphs().All();
+    QCOMPARE(items.size(), static_cast<qsizetype>(graphs.size()));
+    for (std::size_t i = 0; i < graphs.size(); ++i) QCOMPARE(form_->GraphAction(*graphs[i]), items[i]);
+    for (QAction* item : items) QVERIFY2(item->isEnabled(), qPrintable(item->text()));
+    for (Command tool : {Command::ToolCombine, Command::ToolCombineD, Command::ToolSettlement})
+      QVERIFY(form_->Action(tool)->isEnabled());
 
     // Each item shows its own graph.
-    const auto graphs = form_->Graphs().All();
     for (std::size_t i = 0; i < graphs.size(); ++i) {
-      form_->Action(items[i])->trigger();
+      items[static_cast<qsizetype>(i)]->trigger();
       QCOMPARE(shown.last(), graphs[i]);
     }
-    form_->Action("ToolCombine")->trigger();
+    form_->Action(Command::ToolCombine)->trigger();
     QCOMPARE(shown.last(), &form_->Graphs().pltCombine);
-    form_->Action("ToolCombineD")->trigger();
+    form_->Action(Command::ToolCombineD)->trigger();
     QCOMPARE(shown.last(), &form_->Graphs().pltCombineD);
-    form_->Action("ToolSettlement")->trigger();
+    form_->Action(Command::ToolSettlement)->trigger();
     QCOMPARE(shown.last(), &form_->Graphs().pltAxial);
 
     // A tip in rock: no bound curves.
     QVERIFY(test::WriteAll(plot, test::PlotText(0)));
     form_->OpenDataFile(file, app::ReadMode::Current, true, true);
     Popup(graphics);
-    for (int i = 0; i < 12; ++i)
-      QCOMPARE(form_->Action(items[i])->isEnabled(), i != 9 && i != 10 && i != 11);
+    for (int i = 0; i < 12; ++i) QCOMPARE(items[i]->isEnabled(), i != 9 && i != 10 && i != 11);
 
     // The plot data file deleted: the menu is off, the buttons stay on
     // until the next New, Open or Save As.
     QFile::remove(plot);
     Popup(graphics);
-    for (const char* item : items) QVERIFY(!form_->Action(item)->isEnabled());
-    QVERIFY(form_->Action("ToolCombine")->isEnabled());
+    for (QAction* item : items) QVERIFY(!item->isEnabled());
+    QVERIFY(form_->Action(Command::ToolCombine)->isEnabled());
     form_->FileNewClick();
-    QVERIFY(!form_->Action("ToolCombine")->isEnabled());
+    QVERIFY(!form_->Action(Command::ToolCombine)->isEnabled());
     QVERIFY(!form_->PlotsAvailable());
   }
 
@@ -433,9 +436,9 @@ class TMainFormTest : public QObject {
 
     QMenu* comp = TopMenu(*form_, "&Computation");
     Popup(comp);
-    QVERIFY(form_->Action("CompInputText")->isEnabled());
-    QVERIFY(!form_->Action("CompNotes")->isEnabled());
-    QVERIFY(!form_->Action("CompOutputText")->isEnabled());
+    QVERIFY(form_->Action(Command::CompInputText)->isEnabled());
+    QVERIFY(!form_->Action(Command::CompNotes)->isEnabled());
+    QVERIFY(!form_->Action(Command::CompOutputText)->isEnabled());
 
     form_->CompInputTextClick();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(log) && !test::ReadAll(log).isEmpty(), 10000);
@@ -448,7 +451,7 @@ class TMainFormTest : public QObject {
 
     QVERIFY(test::WriteAll(QString(file).replace(".kvd", ".kvr"), "notes"));
     Popup(comp);
-    QVERIFY(form_->Action("CompNotes")->isEnabled());
+    QVERIFY(form_->Action(Command::CompNotes)->isEnabled());
 
     form_->SetWordProcessor(QDir(folder).filePath("no such editor"));
     form_->CompNotesClick();
@@ -517,9 +520,9 @@ class TMainFormTest : public QObject {
     // A refusing child stops the tool-bar command before anything happens.
     form_->Project().SetModified(true);
     child->accept = false;
-    form_->Action("ToolNew")->trigger();
+    form_->Action(Command::ToolNew)->trigger();
     QVERIFY(prompter_->questions.isEmpty());
-    form_->Action("ToolRun")->trigger();
+    form_->Action(Command::ToolRun)->trigger();
     QVERIFY(prompter_->saveRequests.isEmpty());
     child->accept = true;
 

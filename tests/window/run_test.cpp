@@ -164,7 +164,7 @@ class TRunTest : public QObject {
     QCOMPARE(prompter_->informations, QStringList{kCompletedWithErrors});
     QVERIFY(form_->PlotsAvailable());
     QCOMPARE(form_->Graphs().pltSkin.PointCount(), 4);
-    QVERIFY(form_->Action("ToolCombine")->isEnabled());
+    QVERIFY(form_->Action(Command::ToolCombine)->isEnabled());
     QVERIFY(!QFileInfo::exists(QDir(QFileInfo(file).absolutePath()).filePath("names.dat")));
   }
 
@@ -180,7 +180,7 @@ class TRunTest : public QObject {
     QCOMPARE(prompter_->informations,
              (QStringList{kCompleted, QStringLiteral("An error occured in running the main program.")}));
     QVERIFY(!form_->PlotsAvailable());
-    QVERIFY(!form_->Action("ToolCombine")->isEnabled());
+    QVERIFY(!form_->Action(Command::ToolCombine)->isEnabled());
   }
 
   void missingEngineIsReported() {

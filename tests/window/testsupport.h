@@ -15,14 +15,15 @@
 #include "korven/test/qtfiles.h"
 #include "korven/ui/recordingprompter.h"
 #include "korven/window/mainform.h"
+#include "korven/window/settings.h"
 
 namespace korven::test {
 
 // Settings of the tests go to a folder of their own, never to the user's.
 inline void UsePrivateSettings(const QString& folder) {
   UseSettingsFolder(folder);
-  QSettings settings(QString::fromLatin1(window::TMainForm::kOrganisation),
-                     QString::fromLatin1(window::TMainForm::kApplication));
+  QSettings settings(QString::fromLatin1(window::TMainSettings::kOrganisation),
+                     QString::fromLatin1(window::TMainSettings::kApplication));
   settings.clear();
 }
 

@@ -8,23 +8,6 @@
 
 namespace korven::app {
 
-namespace {
-
-DataFormKind KindOf(window::DataDialog dialog) {
-  switch (dialog) {
-    case window::DataDialog::Title: return DataFormKind::Title;
-    case window::DataDialog::ShaftProperties: return DataFormKind::ShaftProperties;
-    case window::DataDialog::ShaftLength: return DataFormKind::ShaftLength;
-    case window::DataDialog::DesignLoad: return DataFormKind::DesignLoad;
-    case window::DataDialog::WaterTable: return DataFormKind::WaterTable;
-    case window::DataDialog::FactorsOfSafety: return DataFormKind::SafetyFactors;
-    case window::DataDialog::ControlOptions: return DataFormKind::ControlOptions;
-  }
-  return DataFormKind::Title;
-}
-
-}  // namespace
-
 void InstallDataWindows(window::TMainForm& form) {
   window::TMainForm::SetDataDialogFactory([](window::DataDialog kind, window::TMainForm& main) -> QWidget* {
     // The text editor is the main window's setting; a dialog may outlive
@@ -35,7 +18,7 @@ void InstallDataWindows(window::TMainForm& form) {
         [owner](const QString& path) {
           if (owner) owner->SetWordProcessor(path);
         }};
-    return CreateDataForm(KindOf(kind), main.Project(), std::move(editor));
+    return CreateDataForm(kind, main.Project(), std::move(editor));
   });
   InstallTableWindowFactory(form.MdiArea());
 }

@@ -1,9 +1,6 @@
 #include "korven/window/enginelibrary.h"
 
 #include <QFileInfo>
-#include <clocale>
-
-#include "korven/units/numtext.h"
 
 namespace korven::window {
 
@@ -49,15 +46,26 @@ QString EngineFileName() {
 #endif
 }
 
-TRunNumericLocale::TRunNumericLocale() : separator_(UserDecimalSeparator()) {
-  if (const char* current = std::setlocale(LC_NUMERIC, nullptr)) numeric_ = current;
-  std::setlocale(LC_NUMERIC, "C");
-  SetUserDecimalSeparator('.');
+bool TLibraryEngineRunner::Load() {
+  holder_ = std::make_unique<TLibraryHolder>();
+  entry_ = nullptr;
+  try {
+    holder_->SetPath(path_);
+    holder_->Load();
+    entry_ = reinterpret_cast<EngineEntry>(holder_->Lookup("_ISHAFT"));
+  } catch (const LibraryError&) {
+    entry_ = nullptr;
+  }
+  // Any failure alike: nothing stays loaded.
+  if (!entry_) holder_.reset();
+  return entry_ != nullptr;
 }
 
-TRunNumericLocale::~TRunNumericLocale() {
-  if (!numeric_.empty()) std::setlocale(LC_NUMERIC, numeric_.c_str());
-  SetUserDecimalSeparator(separator_);
+int TLibraryEngineRunner::Call(int request) { return entry_ ? entry_(request) : -1; }
+
+void TLibraryEngineRunner::Unload() {
+  entry_ = nullptr;
+  holder_.reset();
 }
 
 }  // namespace korven::window

@@ -99,6 +99,7 @@ void Letter(QPainter& p, const QString& text) {
 
 void Draw(QPainter& p, ToolIcon kind) {
   switch (kind) {
+    case ToolIcon::None: break;
     case ToolIcon::NewFile: {
       Page(p, QRectF(5.5, 2.5, 14, 20));
       p.setPen(Pen(kRun, 2));
@@ -304,6 +305,6 @@ void PaintToolIcon(QPainter& painter, const QRectF& rect, ToolIcon kind) {
   painter.restore();
 }
 
-QIcon MakeToolIcon(ToolIcon kind) { return QIcon(new TToolIconEngine(kind)); }
+QIcon MakeToolIcon(ToolIcon kind) { return kind == ToolIcon::None ? QIcon() : QIcon(new TToolIconEngine(kind)); }
 
 }  // namespace korven::window

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+#include "korven/app/session.h"
 #include "korven/dialogs/dataform.h"
 
 class QButtonGroup;
@@ -149,9 +150,6 @@ class TControlOptionsForm : public TDataForm {
   QPushButton* browse_;
 };
 
-// The seven dialogs.
-enum class DataFormKind { Title, ShaftProperties, ShaftLength, DesignLoad, WaterTable, SafetyFactors, ControlOptions };
-
 // Where the options dialog finds the text editor setting of the main window.
 struct TWordProcessorAccess {
   std::function<QString()> get;
@@ -160,6 +158,6 @@ struct TWordProcessorAccess {
 
 // A new dialog of this kind over `model`, showing the project's values. Its
 // opener puts it into a window and frees it when it closes.
-TDataForm* CreateDataForm(DataFormKind kind, TProjectModel& model, TWordProcessorAccess wordProcessor = {});
+TDataForm* CreateDataForm(DataDialog kind, TProjectModel& model, TWordProcessorAccess wordProcessor = {});
 
 }  // namespace korven::app

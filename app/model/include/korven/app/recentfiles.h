@@ -20,7 +20,6 @@ class TRecentFiles {
   const std::string& At(int index) const { return slots_.at(static_cast<std::size_t>(index)); }
   // Number of non-empty entries (the menu shows this many).
   int Count() const;
-  void Clear() { slots_ = {}; }
 
   // Puts a name at the top. A name already first changes nothing; a name
   // further down moves to the top and the entries above its old slot move

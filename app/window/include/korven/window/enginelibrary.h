@@ -1,4 +1,4 @@
-// Binding the engine library at run time, and the numeric locale of a run.
+// Binding the engine library at run time.
 //
 // korvenw never links korvencalc: every run loads it afresh from the
 // program's folder, calls its entry point and unloads it, so that each run
@@ -7,9 +7,12 @@
 
 #include <QLibrary>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "korven/app/session.h"
 
 namespace korven::window {
 
@@ -60,19 +63,26 @@ class TLibraryHolder {
 // Windows, korvencalc.so elsewhere (korvencalc.dylib on macOS).
 QString EngineFileName();
 
-// Forces "." as the decimal separator while the engine runs: LC_NUMERIC is
-// set to "C" and the separator the entries use (korven::UserDecimalSeparator)
-// to "."; the destructor restores both, whatever way the run ends.
-class TRunNumericLocale {
+// The engine runner of the main window's analysis run (see
+// app::TProjectSession::RunAnalysis): loads the library at Path() into a
+// new holder for each run, looks up "_ISHAFT", calls it and releases the
+// holder, which unloads the library.
+class TLibraryEngineRunner : public app::TEngineRunner {
  public:
-  TRunNumericLocale();
-  ~TRunNumericLocale();
-  TRunNumericLocale(const TRunNumericLocale&) = delete;
-  TRunNumericLocale& operator=(const TRunNumericLocale&) = delete;
+  void SetPath(const QString& path) { path_ = path; }
+  const QString& Path() const { return path_; }
+
+  bool Load() override;
+  int Call(int request) override;
+  void Unload() override;
 
  private:
-  std::string numeric_;
-  char separator_;
+  // The engine's entry point: one 32-bit request code in, the run status out.
+  using EngineEntry = std::int32_t (*)(std::int32_t);
+
+  QString path_;
+  std::unique_ptr<TLibraryHolder> holder_;  // exists only while a run holds the engine
+  EngineEntry entry_ = nullptr;
 };
 
 }  // namespace korven::window

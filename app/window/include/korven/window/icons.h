@@ -10,6 +10,7 @@ class QRectF;
 namespace korven::window {
 
 enum class ToolIcon {
+  None,  // no picture
   NewFile,
   OpenFile,
   SaveFile,
@@ -23,7 +24,7 @@ enum class ToolIcon {
 };
 
 // An icon that paints the picture at whatever size and pixel ratio it is
-// asked for; the disabled state is drawn in grey.
+// asked for; the disabled state is drawn in grey. A null icon for None.
 QIcon MakeToolIcon(ToolIcon kind);
 
 // Paints the picture into `rect` (any size; drawn on a 25 × 25 grid).

@@ -1,15 +1,17 @@
-// The main window of korvenw: a multiple-document frame whose children are
-// the data-entry dialogs, the table windows of the soil profile, the result
-// graphs and the elevation view. It owns the project (TProjectModel), the
-// twelve result graphs (TResultGraphs), the menus and the tool bar, the file
-// commands with the recent files, the settings, and the analysis run, which
-// saves the data file, writes names.dat, loads the engine library from the
-// program's folder, calls it, reads the plot data back and unloads it.
+// The main window of korvenw: a multiple-document frame over the project
+// session (app::TProjectSession), whose children are the data-entry dialogs,
+// the table windows of the soil profile, the result graphs and the elevation
+// view.
 //
-// Every command has one handler named after its menu item (FileNewClick,
-// CompRunClick, DataTitleClick, ...) and each tool-bar button one named
-// after its hint (ToolNewClick, ...). Messages and file dialogs go through
-// korven::ui::Prompter().
+// The session owns the project, the result graphs and the recent files and
+// makes the decisions of the file and data commands and of the analysis
+// run; the window keeps the frame: the menus and the tool bar built from the
+// command table (commands.h), the child windows, the settings (settings.h),
+// the text editor and the help files, and what the session asks of a window
+// (questions, file dialogs and messages through korven::ui::Prompter(), the
+// caption, the enabling of the commands). Every command has one handler
+// named after its menu item (FileNewClick, CompRunClick, DataTitleClick,
+// ...) and each tool-bar button one named after its hint (ToolNewClick, ...).
 //
 // Plugging in the other windows:
 //
@@ -37,50 +39,32 @@
 #include <QStringList>
 #include <array>
 #include <functional>
-#include <memory>
+#include <vector>
 
-#include "korven/app/datafile.h"
-#include "korven/app/project.h"
-#include "korven/app/recentfiles.h"
-#include "korven/app/resultgraphs.h"
+#include "korven/app/session.h"
+#include "korven/window/commands.h"
+#include "korven/window/enginelibrary.h"
 
 class QAction;
-class QActionGroup;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QToolBar;
 
 namespace korven::window {
 
 class TElevationForm;
-class TLibraryHolder;
 
-// The modeless data-entry dialogs of the Data menu.
-enum class DataDialog {
-  Title,
-  ShaftProperties,
-  ShaftLength,
-  DesignLoad,
-  WaterTable,
-  FactorsOfSafety,
-  ControlOptions,
-};
-inline constexpr int kDataDialogCount = 7;
+using app::DataDialog;
 
 class TMainForm;
 // Makes the widget of a data-entry dialog (nullptr: none). The main window
 // owns the widget from then on.
 using DataDialogFactory = std::function<QWidget*(DataDialog kind, TMainForm& form)>;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, private app::TSessionFrame {
   Q_OBJECT
 
  public:
-  // Settings: QSettings(kOrganisation, kApplication), group kSettingsGroup.
-  static constexpr const char* kOrganisation = "Maltrex";
-  static constexpr const char* kApplication = "KORVEN";
-  static constexpr const char* kSettingsGroup = "2012.7.17";
   // Help files in the program's folder.
   static constexpr const char* kHelpContents = "Korven_2012.chm";
   static constexpr const char* kUsersManual = "Korven 2012 Users Manual.pdf";
@@ -101,8 +85,12 @@ class TMainForm : public QMainWindow {
   // new project; sets the caption and shows the elevation view.
   void StartUp(const QStringList& arguments);
 
-  app::TProjectModel& Project() { return project_; }
-  app::TResultGraphs& Graphs() { return graphs_; }
+  app::TProjectSession& Session() { return session_; }
+  const app::TProjectSession& Session() const { return session_; }
+  app::TProjectModel& Project() { return session_.Project(); }
+  app::TResultGraphs& Graphs() { return session_.Graphs(); }
+  const app::TRecentFiles& RecentFiles() const { return session_.RecentFiles(); }
+  bool PlotsAvailable() const { return session_.PlotsAvailable(); }
   QMdiArea* MdiArea() const { return mdiArea_; }
   // Puts a child widget into the MDI area and shows it; the sub-window is
   // freed when it closes and takes the widget with it, and the main window
@@ -114,24 +102,18 @@ class TMainForm : public QMainWindow {
 
   const QString& WordProcessor() const { return wordProcessor_; }
   void SetWordProcessor(const QString& program) { wordProcessor_ = program; }
-  const app::TRecentFiles& RecentFiles() const { return recentFiles_; }
-  bool PlotsAvailable() const { return plotsAvailable_; }
-  // Selected filter of the Open dialog: 1 is the older-version form.
-  int OpenFilterIndex() const { return openFilterIndex_; }
 
   // The engine library; by default EngineFileName() in the program's folder.
-  const QString& EnginePath() const { return enginePath_; }
-  void SetEnginePath(const QString& path) { enginePath_ = path; }
+  void SetEnginePath(const QString& path) { engine_.SetPath(path); }
   // Folder of the help and manual files; by default the program's folder.
-  const QString& ProgramFolder() const { return programFolder_; }
   void SetProgramFolder(const QString& folder) { programFolder_ = folder; }
 
   // Data-entry dialogs (see the top of this file).
   static void SetDataDialogFactory(DataDialogFactory factory);
   // Brings the open dialog of this kind to the front, or creates it.
-  void ShowDataDialog(DataDialog kind);
+  void ShowDataDialog(DataDialog kind) override;
   // Closes the dialog of this kind when it is open.
-  void CloseDataDialog(DataDialog kind);
+  void CloseDataDialog(DataDialog kind) override;
   // The open dialog of this kind, or nullptr.
   QWidget* DataDialogWindow(DataDialog kind) const;
 
@@ -141,23 +123,17 @@ class TMainForm : public QMainWindow {
   // Asks the active child window to store its values; false when it
   // refused (an invalid entry), in which case the command is dropped.
   bool StoreActiveChild();
-  // The question before the project is replaced or the program closed:
-  // true when the command may go on.
-  bool ConfirmDiscard();
-  // Save and Save As; true when the project was written.
-  bool Save();
-  bool SaveAs();
   // Opens a data file as the Open command does after its dialog:
   // `changeFolder` makes its folder current, `remember` puts it at the top
   // of the recent files and sets the resistance-factor columns.
   void OpenDataFile(const QString& fileName, app::ReadMode mode, bool changeFolder, bool remember);
-  // Opens a text file in the word processor.
-  void OpenTextFile(const QString& fileName);
-  // A file dropped on the window: after the save-changes question it is
-  // opened in the current form; the recent files stay as they are.
-  void OpenDroppedFile(const QString& fileName);
 
-  QAction* Action(const char* name) const;
+  // The action of a command; nullptr for a row that stands for a list.
+  QAction* Action(Command command) const;
+  // The "&Graphics" menu item of a result graph.
+  QAction* GraphAction(const TGraphPlot& graph) const;
+  // A "&Graphics" menu item: shows the graph's plot window.
+  void GraphClick(TGraphPlot& graph);
 
  public slots:
   // File menu.
@@ -186,22 +162,10 @@ class TMainForm : public QMainWindow {
   void CompNotesClick();
   void CompOutputTextClick();
   void CompElevationClick();
-  // Graphics menu.
-  void GraphSkinClick();
-  void GraphTipClick();
-  void GraphTotalClick();
-  void GraphFSSkinClick();
-  void GraphFSTipClick();
-  void GraphFSTotalClick();
-  void GraphCombineClick();
-  void GraphCombineDClick();
-  void GraphAxialClick();
-  void GraphUpperClick();
-  void GraphLowerClick();
-  void GraphCombinedSettleClick();
   // Window menu.
   void WindowCascadeClick();
   void WindowArrangeClick();
+  void WindowCloseChildClick();
   // Help menu.
   void HelpContentsClick();
   void HelpManualClick();
@@ -220,73 +184,53 @@ class TMainForm : public QMainWindow {
   void ToolCombineDClick();
   void ToolSettlementClick();
 
-  // Menu pop-ups: refresh the items (and store the active child first for
-  // File, Data, Computation and Help).
-  void FileMenuPopup();
-  void DataMenuPopup();
-  void UnitsMenuPopup();
-  void DesignMenuPopup();
-  void MethodMenuPopup();
-  void CompMenuPopup();
-  void GraphicsMenuPopup();
-  void WindowMenuPopup();
-  void HelpMenuPopup();
-
  protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
-  void CreateActions();
-  void CreateMenus();
-  void CreateToolBar();
+  // What the session asks of its window.
+  app::Answer Confirm(const std::string& question) override;
+  void Information(const std::string& text) override;
+  void Error(const std::string& text) override;
+  std::string OpenFileName(app::TFileRequest& request) override;
+  std::string SaveFileName(app::TFileRequest& request) override;
+  void CaptionChanged() override;
+  void ReloadChildren() override;
+  void CloseChildren() override;
+  void CommandsChanged() override { UpdateCommands(); }
+  void RecentFilesChanged() override;
+  void Busy(bool busy) override;
+
+  void CreateCommands();
+  QMenu* MenuOf(Menu id);
+  void AddList(QMenu* menu, CommandList list);
+  void MenuAboutToShow(Menu id);
+  // Applies the enabling rules and check marks of the commands in `menu`
+  // (Menu::None: of every command).
+  void UpdateCommands(Menu menu = Menu::None);
+  void UpdateRecentItems();
+  void UpdateWindowItems();
   void ReadSettings();
   void WriteSettings();
-  void WriteRecentFiles();
-  void RememberFile(const QString& fileName);
-  void UpdateRecentItems();
-  void SetCaption();
-  void SetPlotsAvailable(bool available);
-  bool ReadPlots(bool reportErrors);
-  void ShowResistanceColumns();
-  void RunAnalysis();
-  void ShowGraph(TGraphPlot& graph);
+  void OpenTextFile(const QString& fileName);
   void OpenHelpFile(const char* name);
-  void ProjectReplaced();
-  void RefreshChildren();
-  void CloseChildWindows();
-  void MenuStoreChild(QMenu* menu);
-  QString DataFileName() const;
   QString TwinFileName(const char* extension) const;
-  bool IsUntitled() const;
 
-  app::TProjectModel project_;
-  app::TResultGraphs graphs_;
-  app::TRecentFiles recentFiles_;
+  app::TProjectSession session_;
+  TLibraryEngineRunner engine_;
   QString wordProcessor_;
-  QString enginePath_;
   QString programFolder_;
-  bool plotsAvailable_ = false;
-  int openFilterIndex_ = 0;
-  std::unique_ptr<TLibraryHolder> engine_;  // exists only while a run calls the engine
-  std::array<QPointer<QMdiSubWindow>, kDataDialogCount> dialogs_{};
+  std::array<QPointer<QMdiSubWindow>, app::kDataDialogCount> dialogs_{};
   QPointer<QMdiSubWindow> elevation_;
 
   QMdiArea* mdiArea_ = nullptr;
-  QToolBar* toolBar_ = nullptr;
-  QMenu* fileMenu_ = nullptr;
-  QMenu* dataMenu_ = nullptr;
-  QMenu* unitsMenu_ = nullptr;
-  QMenu* designMenu_ = nullptr;
-  QMenu* methodMenu_ = nullptr;
-  QMenu* compMenu_ = nullptr;
-  QMenu* graphicsMenu_ = nullptr;
-  QMenu* windowMenu_ = nullptr;
-  QMenu* helpMenu_ = nullptr;
+  std::array<QMenu*, static_cast<std::size_t>(Menu::ToolBar)> menus_{};  // by Menu
+  std::array<QAction*, kCommandCount> actions_{};  // by Command
   std::array<QAction*, app::TRecentFiles::kCapacity> recentActions_{};
   QAction* recentSeparator_ = nullptr;
-  std::array<QAction*, app::TResultGraphs::kGraphCount> graphActions_{};
+  std::array<QAction*, app::TResultGraphs::kGraphCount> graphActions_{};  // by row of kResultGraphs
   QAction* windowSeparator_ = nullptr;
   std::array<QAction*, kMaxWindowItems> windowActions_{};
 };
