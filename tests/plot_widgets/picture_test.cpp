@@ -9,8 +9,8 @@
 #include <QTest>
 #include <set>
 
-#include "korven/plot/widgets/hatch.h"
-#include "korven/plot/widgets/plotexport.h"
+#include "korven/plot/paint/hatch.h"
+#include "korven/plot/paint/plotexport.h"
 #include "suites.h"
 #include "support.h"
 

@@ -137,7 +137,11 @@ class PlotCommandTest : public QObject {
     QVERIFY(!binary.contains("libQt6"));
     QFile plot(KORVEN_PLOT_PATH);
     QVERIFY(plot.open(QIODevice::ReadOnly));
-    QVERIFY(plot.readAll().contains("libQt6Gui"));
+    const QByteArray plotBinary = plot.readAll();
+    QVERIFY(plotBinary.contains("libQt6Gui"));
+    // korven-plot draws with Qt Gui alone: no widgets, no print support.
+    QVERIFY(!plotBinary.contains("libQt6Widgets"));
+    QVERIFY(!plotBinary.contains("libQt6PrintSupport"));
     QCOMPARE(QFileInfo(KORVEN_PLOT_PATH).absolutePath(), QFileInfo(KORVEN_CLI_PATH).absolutePath());
   }
 };

@@ -14,11 +14,12 @@
 
 #include "korven/app/soiltables.h"
 #include "korven/window/elevationform.h"
-#include "korven/window/elevationpaint.h"
+#include "korven/paint/elevationpaint.h"
 #include "testsupport.h"
 
 using namespace korven;
 using namespace korven::window;
+using namespace korven::paint;
 
 namespace {
 

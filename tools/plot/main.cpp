@@ -4,11 +4,8 @@
 //
 //   korven-plot FILE.kvd [--out DIR] [--format png|svg|pdf|bmp]
 //               [--width IN --height IN --dpi N] [--measured FILE.csv]
-#include <QFont>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QString>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,13 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "korven/app/elevation.h"
 #include "korven/app/project.h"
 #include "korven/app/resultgraphs.h"
+#include "korven/paint/projectpictures.h"
 #include "korven/plot/measuredcurve.h"
-#include "korven/plot/widgets/plotexport.h"
+#include "korven/plot/paint/plotexport.h"
 #include "korven/units/numtext.h"
-#include "korven/window/elevationpaint.h"
 
 namespace fs = std::filesystem;
 using korven::plot::TPictureFormat;
@@ -173,7 +169,6 @@ int main(int argc, char** argv) {
   if (!graphs.ReadPlotFile(plotFile, project.Data(), project.LayerGrid(), &readError))
     return Fail(plotFile.string() + " cannot be read: " + OneLine(readError));
 
-  const bool bounds = project.Data().SettlementBounds != 0;
   if (!options.measured.empty()) {
     for (korven::TGraphPlot* graph : graphs.All()) {
       if (!graph->AcceptsMeasured) continue;
@@ -189,70 +184,27 @@ int main(int argc, char** argv) {
     fs::create_directories(out, ec);
     if (ec) return Fail("cannot make the folder " + out.string() + ": " + ec.message());
   }
-  const QSize pixels = korven::plot::PicturePixels(options.width, options.height, options.dpi);
-  if (pixels.isEmpty()) return Fail("a picture of that size and resolution would take too much memory");
+  korven::paint::TPictureSet set;
+  set.Folder = out;
+  set.Stem = input.stem().string();
+  set.Format = options.format;
+  set.Pixels = korven::plot::PicturePixels(options.width, options.height, options.dpi);
+  set.Dpi = options.dpi;
+  if (set.Pixels.isEmpty()) return Fail("a picture of that size and resolution would take too much memory");
 
-  const std::string stem = input.stem().string();
-  const QString suffix = korven::plot::PictureSuffix(options.format);
-  std::vector<std::string> unscaled;
+  const korven::paint::TPicturesWritten done =
+      korven::paint::WriteProjectPictures(project.Data(), project.LayerGrid(), graphs, set);
   int status = 0;
-  for (const korven::app::TGraphDescriptor& row : korven::app::kResultGraphs) {
-    korven::TGraphPlot& graph = row.Of(graphs);
-    if (!bounds && row.NeedsBounds) continue;
-    korven::plot::ActivateCurves(graph);
-    korven::plot::TPlotScene scene;
-    if (!korven::plot::StandaloneScene(graph, pixels, options.dpi, scene)) {
-      unscaled.push_back(row.FileName);
-      continue;
-    }
-    scene.PrinterPatterns = true;
-    const fs::path file = out / (stem + "-" + row.FileName + "." + suffix.toStdString());
-    korven::plot::TPictureRequest request;
-    request.Format = options.format;
-    request.Pixels = pixels;
-    request.FilePpi = options.dpi;
-    QString error;
-    if (!korven::plot::WritePicture(QString::fromStdString(file.string()), graph, scene, request, &error)) {
-      std::cerr << "korven plot: " << error.toStdString() << "\n";
-      status = 1;
-      continue;
-    }
-    std::cout << "wrote " << file.string() << "\n";
+  for (const fs::path& file : done.Written) std::cout << "wrote " << file.string() << "\n";
+  for (const std::string& error : done.Errors) {
+    std::cerr << "korven plot: " << error << "\n";
+    status = 1;
   }
-  // The elevation view of the shaft in its profile, as the window draws it
-  // (labels in the window's font at the picture's resolution).
-  {
-    korven::app::TElevationGeometry geometry;
-    geometry.Build(project.Data(), project.LayerGrid());
-    const fs::path file = out / (stem + "-elevation." + suffix.toStdString());
-    korven::plot::TPictureRequest request;
-    request.Format = options.format;
-    request.Pixels = pixels;
-    request.FilePpi = options.dpi;
-    const double scale = options.dpi / 96.0;
-    QString error;
-    const bool written = korven::plot::WriteDrawing(
-        QString::fromStdString(file.string()), request, QStringLiteral("Elevation View"),
-        [&](QPainter& painter) {
-          QFont font = QGuiApplication::font();
-          font.setPixelSize(std::max(1, static_cast<int>(12 * scale + 0.5)));
-          painter.setFont(font);
-          painter.setRenderHint(QPainter::Antialiasing, true);
-          korven::window::PaintElevationView(painter, QRect(QPoint(0, 0), pixels), geometry, {}, scale);
-        },
-        &error);
-    if (written) {
-      std::cout << "wrote " << file.string() << "\n";
-    } else {
-      std::cerr << "korven plot: " << error.toStdString() << "\n";
-      status = 1;
-    }
-  }
-  if (!bounds)
+  if (done.BoundsLeftOut)
     std::cout << "not written: settlement-upper, settlement-lower, settlement-combined: the shaft tip of every "
                  "diameter is in rock or an intermediate geomaterial, so the run has one load-settlement curve "
                  "per diameter and no upper or lower bound\n";
-  for (const std::string& name : unscaled) {
+  for (const std::string& name : done.Unscaled) {
     std::cerr << "korven plot: not written: " << name << ": its values are too large or too small to scale\n";
     status = 1;
   }

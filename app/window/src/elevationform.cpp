@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "korven/ui/prompts.h"
-#include "korven/window/elevationpaint.h"
+#include "korven/paint/elevationpaint.h"
 
 namespace korven::window {
 
@@ -43,11 +43,11 @@ class TElevationForm::DrawingArea : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    TElevationColors colors;
+    paint::TElevationColors colors;
     colors.background = palette().color(QPalette::Base);
     colors.ink = palette().color(QPalette::Text);
     painter.fillRect(rect(), colors.background);
-    PaintElevationView(painter, form_.DrawingRect(), form_.geometry_, colors);
+    paint::PaintElevationView(painter, form_.DrawingRect(), form_.geometry_, colors);
   }
   void mouseMoveEvent(QMouseEvent* event) override {
     const QString caption = form_.DepthCaptionAt(event->position().toPoint());
@@ -129,7 +129,7 @@ bool TElevationForm::PrintTo(QPrinter& printer) {
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   const QRect page(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
-  PaintElevationPage(painter, page, geometry_, title_->font(), printer.resolution());
+  paint::PaintElevationPage(painter, page, geometry_, title_->font(), printer.resolution());
   return painter.end();
 }
 

@@ -377,16 +377,8 @@ void TPlotForm::CheckCurves() {
 }
 
 void TPlotForm::LayOut(bool placeLegend) {
-  TLayoutInput in;
-  in.Client = {0, 0, canvas_->width(), canvas_->height()};
-  in.DpiX = ScreenDpiX();
-  in.DpiY = ScreenDpiY();
-  in.TextUnit = PlotTextUnit(plot_, in.DpiY);
-  in.XOnTop = plot_.XOnTop;
-  in.HasTitle = !plot_.GraphTitle.empty();
-  in.TitleAbove = plot_.TitleAbove;
-  in.ShowLayers = plot_.ShowLayers;
-  layout_ = ScreenLayout(in);
+  layout_ = LayOutPlot(plot_, {0, 0, canvas_->width(), canvas_->height()}, ScreenDpiX(), ScreenDpiY(),
+                       TSceneLayout::Screen);
   if (placeLegend) {
     legendControl_->move(layout_.Plot.Right - legendControl_->width(), layout_.Plot.Bottom - legendControl_->height());
     legendToPlace_ = false;
@@ -433,6 +425,11 @@ void TPlotForm::ReleasePlot() {
     std::unique_ptr<TPlotWindow> owned = plot_.ReleaseWindow();
     handle->Detach();
   }
+}
+
+QPointF TPlotForm::WindowLegendAt() const {
+  return QPointF(static_cast<double>(legendControl_->x()) / std::max(1, canvas_->width()),
+                 static_cast<double>(legendControl_->y()) / std::max(1, canvas_->height()));
 }
 
 TPlotScene TPlotForm::ScreenScene() const {
@@ -621,23 +618,13 @@ void TPlotForm::PrintTo(QPrinter& printer) {
   const int right = std::max(toPixels(pageSetup_.MarginInches(2), dpiX), toPixels(unprintable.right(), dpiX));
   const int bottom = std::max(toPixels(pageSetup_.MarginInches(3), dpiY), toPixels(unprintable.bottom(), dpiY));
 
-  TLayoutInput in;
-  in.Client = {left, top, toPixels(paper.width(), dpiX) - right, toPixels(paper.height(), dpiY) - bottom};
-  in.DpiX = dpiX;
-  in.DpiY = dpiY;
-  in.TextUnit = PlotTextUnit(plot_, dpiY);
-  in.XOnTop = plot_.XOnTop;
-  in.HasTitle = !plot_.GraphTitle.empty();
-  in.TitleAbove = plot_.TitleAbove;
-  in.ShowLayers = plot_.ShowLayers;
-  TPlotScene scene = ScreenScene();
-  scene.Layout = PrinterLayout(in);
-  scene.DpiX = dpiX;
-  scene.DpiY = dpiY;
-  scene.LegendBox = true;
-  scene.PrinterPatterns = true;
-  scene.LegendAt = QPointF(static_cast<double>(legendControl_->x()) / std::max(1, canvas_->width()),
-                           static_cast<double>(legendControl_->y()) / std::max(1, canvas_->height()));
+  TSceneSurface surface;
+  surface.Client = {left, top, toPixels(paper.width(), dpiX) - right, toPixels(paper.height(), dpiY) - bottom};
+  surface.DpiX = dpiX;
+  surface.DpiY = dpiY;
+  surface.Layout = TSceneLayout::Printer;
+  surface.PrinterPatterns = true;
+  const TPlotScene scene = OutputScene(plot_, view_, legend_, surface, WindowLegendAt());
   PaintPlot(painter, plot_, scene);
   painter.end();
   Repaint();
@@ -647,25 +634,13 @@ bool TPlotForm::SavePicture(const QString& fileName, TPictureFormat format, QSiz
   // A bitmap is laid out as the window is, at the screen's resolution; the
   // other pictures at their own, so that their text has its printed size.
   const bool bitmap = format == TPictureFormat::Bmp;
-  const int dpiX = bitmap ? ScreenDpiX() : ppi;
-  const int dpiY = bitmap ? ScreenDpiY() : ppi;
-  TLayoutInput in;
-  in.Client = {0, 0, pixels.width(), pixels.height()};
-  in.DpiX = dpiX;
-  in.DpiY = dpiY;
-  in.TextUnit = PlotTextUnit(plot_, dpiY);
-  in.XOnTop = plot_.XOnTop;
-  in.HasTitle = !plot_.GraphTitle.empty();
-  in.TitleAbove = plot_.TitleAbove;
-  in.ShowLayers = plot_.ShowLayers;
-  TPlotScene scene = ScreenScene();
-  scene.Layout = BitmapLayout(in);
-  scene.DpiX = dpiX;
-  scene.DpiY = dpiY;
-  scene.LegendBox = true;
-  scene.PrinterPatterns = !bitmap;
-  scene.LegendAt = QPointF(static_cast<double>(legendControl_->x()) / std::max(1, canvas_->width()),
-                           static_cast<double>(legendControl_->y()) / std::max(1, canvas_->height()));
+  TSceneSurface surface;
+  surface.Client = {0, 0, pixels.width(), pixels.height()};
+  surface.DpiX = bitmap ? ScreenDpiX() : ppi;
+  surface.DpiY = bitmap ? ScreenDpiY() : ppi;
+  surface.Layout = TSceneLayout::Bitmap;
+  surface.PrinterPatterns = !bitmap;
+  const TPlotScene scene = OutputScene(plot_, view_, legend_, surface, WindowLegendAt());
   TPictureRequest request;
   request.Format = format;
   request.Pixels = pixels;

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "korven/input/dataedit.h"
-#include "korven/plot/widgets/plotexport.h"
+#include "korven/plot/paint/plotexport.h"
 
 namespace korven::plot {
 

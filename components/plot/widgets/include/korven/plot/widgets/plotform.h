@@ -22,8 +22,8 @@
 #include "korven/plot/graphplot.h"
 #include "korven/plot/plotgeometry.h"
 #include "korven/plot/widgets/pagesetupdialog.h"
-#include "korven/plot/widgets/plotexport.h"
-#include "korven/plot/widgets/plotpainter.h"
+#include "korven/plot/paint/plotexport.h"
+#include "korven/plot/paint/plotpainter.h"
 #include "korven/ui/mdichild.h"
 
 class QAction;
@@ -151,6 +151,9 @@ class TPlotForm : public QWidget, public ui::TMdiChild {
   void CheckCurves();
   int ScreenDpiX() const;
   int ScreenDpiY() const;
+  // Where the legend sits in the window, as a share of the canvas: the
+  // legend box of printed pages and pictures takes the same place.
+  QPointF WindowLegendAt() const;
   void ReleasePlot();
 
   TGraphPlot& plot_;

@@ -1,4 +1,4 @@
-#include "korven/plot/widgets/plotexport.h"
+#include "korven/plot/paint/plotexport.h"
 
 #include <QFile>
 #include <QImage>
@@ -124,20 +124,13 @@ void ActivateCurves(TGraphPlot& plot) {
 }
 
 bool StandaloneScene(const TGraphPlot& plot, QSize pixels, int dpi, TPlotScene& scene) {
-  scene = TPlotScene{};
-  if (!ComputePlotRange(plot, scene.View)) return false;
-  scene.DpiX = scene.DpiY = dpi;
-  TLayoutInput in;
-  in.Client = {0, 0, pixels.width(), pixels.height()};
-  in.DpiX = in.DpiY = dpi;
-  in.TextUnit = PlotTextUnit(plot, dpi);
-  in.XOnTop = plot.XOnTop;
-  in.HasTitle = !plot.GraphTitle.empty();
-  in.TitleAbove = plot.TitleAbove;
-  in.ShowLayers = plot.ShowLayers;
-  scene.Layout = BitmapLayout(in);
-  scene.Legend = ActiveLegend(plot);
-  scene.LegendBox = true;
+  TPlotRange range;
+  if (!ComputePlotRange(plot, range)) return false;
+  TSceneSurface surface;
+  surface.Client = {0, 0, pixels.width(), pixels.height()};
+  surface.DpiX = surface.DpiY = dpi;
+  surface.Layout = TSceneLayout::Bitmap;
+  scene = OutputScene(plot, range, ActiveLegend(plot), surface, TPlotScene{}.LegendAt);
   // The box's size in the same fonts the picture uses.
   QImage probe(1, 1, QImage::Format_RGB32);
   QPainter painter(&probe);

@@ -1,4 +1,4 @@
-#include "korven/plot/widgets/plotpainter.h"
+#include "korven/plot/paint/plotpainter.h"
 
 #include <QFontMetrics>
 #include <QPaintEngine>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "korven/plot/widgets/hatch.h"
+#include "korven/plot/paint/hatch.h"
 #include "korven/units/numtext.h"
 #include "korven/units/units.h"
 
@@ -356,6 +356,38 @@ void PaintPlot(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scen
     painter.drawRect(QRect(r.Left, r.Top, r.Width(), r.Height()));
   }
   painter.restore();
+}
+
+TPlotLayout LayOutPlot(const TGraphPlot& plot, const TIntRect& client, int dpiX, int dpiY, TSceneLayout rules) {
+  TLayoutInput in;
+  in.Client = client;
+  in.DpiX = dpiX;
+  in.DpiY = dpiY;
+  in.TextUnit = PlotTextUnit(plot, dpiY);
+  in.XOnTop = plot.XOnTop;
+  in.HasTitle = !plot.GraphTitle.empty();
+  in.TitleAbove = plot.TitleAbove;
+  in.ShowLayers = plot.ShowLayers;
+  switch (rules) {
+    case TSceneLayout::Screen: return ScreenLayout(in);
+    case TSceneLayout::Bitmap: return BitmapLayout(in);
+    case TSceneLayout::Printer: return PrinterLayout(in);
+  }
+  return BitmapLayout(in);
+}
+
+TPlotScene OutputScene(const TGraphPlot& plot, const TPlotRange& view, std::vector<TLegendEntry> legend,
+                       const TSceneSurface& surface, QPointF legendAt) {
+  TPlotScene scene;
+  scene.View = view;
+  scene.Layout = LayOutPlot(plot, surface.Client, surface.DpiX, surface.DpiY, surface.Layout);
+  scene.DpiX = surface.DpiX;
+  scene.DpiY = surface.DpiY;
+  scene.Legend = std::move(legend);
+  scene.LegendBox = true;
+  scene.LegendAt = legendAt;
+  scene.PrinterPatterns = surface.PrinterPatterns;
+  return scene;
 }
 
 }  // namespace korven::plot

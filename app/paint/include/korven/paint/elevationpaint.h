@@ -10,7 +10,7 @@
 
 class QPainter;
 
-namespace korven::window {
+namespace korven::paint {
 
 struct TElevationColors {
   QColor background = Qt::white;  // the window background
@@ -38,4 +38,4 @@ void PaintElevationView(QPainter& painter, const QRect& area, const app::TElevat
 void PaintElevationPage(QPainter& painter, const QRect& page, const app::TElevationGeometry& geometry,
                         const QFont& font, double dpi);
 
-}  // namespace korven::window
+}  // namespace korven::paint

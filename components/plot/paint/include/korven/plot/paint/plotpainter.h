@@ -1,7 +1,8 @@
 // The one painting routine of a graph: the window, a printer page, a bitmap
 // and a vector drawing (SVG, PDF) all go through PaintPlot, parameterised
 // by the output surface's rectangle and resolution, so that they look the
-// same.
+// same; and the one builder of the scenes of printer pages and pictures,
+// OutputScene. Needs Qt Gui only.
 #pragma once
 
 #include <QFont>
@@ -61,6 +62,31 @@ int ActivePosition(const TGraphPlot& plot, int curve);
 
 // Paints the whole graph on the painter's device.
 void PaintPlot(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene);
+
+// The layout rules of a surface (plotgeometry.h): the window's, a picture
+// file's, or a printer page's.
+enum class TSceneLayout { Screen, Bitmap, Printer };
+
+// Lays a graph out in `client` (device pixels) at a resolution.
+TPlotLayout LayOutPlot(const TGraphPlot& plot, const TIntRect& client, int dpiX, int dpiY, TSceneLayout rules);
+
+// A printer page or a picture a scene is drawn on.
+struct TSceneSurface {
+  TIntRect Client;  // where the graph goes, in device pixels
+  int DpiX = 96;
+  int DpiY = 96;
+  TSceneLayout Layout = TSceneLayout::Bitmap;
+  bool PrinterPatterns = false;  // the printer versions of the soil pictures
+};
+
+// The scene of a graph on a printer page or in a picture, with its legend
+// box: `view` and `legend` are the window's (or, for a graph drawn without
+// a window, its full range and its active curves), `legendAt` the legend
+// box's place as a share of the plot rectangle. The printer, the plot
+// window's pictures and the pictures written without a window all take
+// their scenes from here.
+TPlotScene OutputScene(const TGraphPlot& plot, const TPlotRange& view, std::vector<TLegendEntry> legend,
+                       const TSceneSurface& surface, QPointF legendAt);
 
 // Size of the legend box of a scene (width, height in pixels); zero when no
 // visible curve is listed.

@@ -11,7 +11,7 @@ class QPainter;
 #include <optional>
 
 #include "korven/plot/graphplot.h"
-#include "korven/plot/widgets/plotpainter.h"
+#include "korven/plot/paint/plotpainter.h"
 
 namespace korven::plot {
 

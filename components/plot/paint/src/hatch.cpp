@@ -1,4 +1,4 @@
-#include "korven/plot/widgets/hatch.h"
+#include "korven/plot/paint/hatch.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,11 +1,11 @@
-#include "korven/window/elevationpaint.h"
+#include "korven/paint/elevationpaint.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
 #include <cmath>
 
-namespace korven::window {
+namespace korven::paint {
 
 namespace {
 
@@ -120,4 +120,4 @@ void PaintElevationPage(QPainter& painter, const QRect& page, const TElevationGe
   painter.restore();
 }
 
-}  // namespace korven::window
+}  // namespace korven::paint
