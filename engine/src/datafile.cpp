@@ -319,8 +319,6 @@ bool hasCarriageReturnLineEnds(std::string_view text) {
   return loneCR > lineFeeds;
 }
 
-int rowLength(int type) { return static_cast<int>(rowFields(type).size()); }
-
 ProjectInput readDataFile(std::string_view text) {
   text = withoutByteOrderMark(text);
   if (text.empty()) throw DataFileError(1, 0, "The data file is empty.");

@@ -95,7 +95,4 @@ bool hasCarriageReturnLineEnds(std::string_view text);
 // Reads a whole data file held in memory. Throws DataFileError.
 ProjectInput readDataFile(std::string_view text);
 
-// Number of values in a property row of a layer type (0 for an unknown type).
-int rowLength(int type);
-
 }  // namespace korven
