@@ -6,8 +6,11 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTableWidget>
@@ -350,6 +353,40 @@ class TestDialogs : public QObject {
     QCOMPARE(double(model_->Data().DZ), 0.5);
     QVERIFY(model_->IsModified());
     QCOMPARE(main_->WordProcessor(), QString("/usr/bin/vi"));
+  }
+
+  // The main window's "Da&ta" menu and the options dialog's "&Text Editor:"
+  // share Alt+T: while the dialog is active its own access keys win, and the
+  // keys it does not use still open the menus.
+  void dialogAccessKeysWinOverTheMenuBar() {
+    korven::ui::TRecordingPrompter prompter;
+    auto* form = static_cast<TControlOptionsForm*>(Show(DataDialog::ControlOptions));
+    QCOMPARE(QApplication::focusWidget(), form->Edits()[0]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+    Flush();
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(QApplication::focusWidget(), form->EditorPath());
+
+    // A button's access key presses it.
+    prompter.fileNames = {"/usr/bin/vi"};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE(prompter.openRequests.size(), 1);
+    QCOMPARE(form->EditorPath()->text(), QString("/usr/bin/vi"));
+
+    // Alt+F is no key of the dialog: the File menu opens.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    Flush();
+    QCOMPARE(QApplication::activePopupWidget(), main_->findChild<QMenu*>("FileMenu"));
+    QApplication::activePopupWidget()->close();
+    Flush();
+
+    // In another dialog Alt+T is the menu's again.
+    Show(DataDialog::WaterTable);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+    Flush();
+    QCOMPARE(QApplication::activePopupWidget(), main_->findChild<QMenu*>("DataMenu"));
+    QApplication::activePopupWidget()->close();
+    Flush();
   }
 
   void typingInAWatchedEditMarksAtOnce() {
