@@ -477,6 +477,40 @@ class TestDialogs : public QObject {
     QVERIFY(qobject_cast<TTableForm*>(area_->activeSubWindow()->widget()));
   }
 
+  // Switching the design method while the layer table is open refits its
+  // window, as adding a row does: every column and row in view, the header
+  // and the whole comment shown, and no gap once switched back.
+  void layerTableRefitsToTheDesignMethod() {
+    main_->DataLayersClick();
+    auto* layers = qobject_cast<TTableForm*>(area_->activeSubWindow()->widget());
+    QVERIFY(layers);
+    QMdiSubWindow* sub = SubOf(layers);
+    Flush();
+    const QSize asd = sub->size();
+    const auto fitsWhole = [&](const char* method) {
+      Flush();
+      QTableWidget* grid = layers->Grid();
+      QVERIFY2(!grid->horizontalScrollBar()->isVisible(), method);
+      QVERIFY2(!grid->verticalScrollBar()->isVisible(), method);
+      const int last = grid->columnCount() - 1;
+      QVERIFY2(grid->columnViewportPosition(last) + grid->columnWidth(last) <= grid->viewport()->width(), method);
+      QVERIFY2(grid->horizontalHeader()->height() >= grid->horizontalHeader()->sizeHint().height(), method);
+      QVERIFY2(grid->rowViewportPosition(0) + grid->rowHeight(0) <= grid->viewport()->height(), method);
+      QLabel* comment = layers->CommentLabel();
+      QVERIFY2(comment->height() >= comment->heightForWidth(comment->width()), method);
+      QVERIFY2(comment->geometry().bottom() < layers->height(), method);
+      QVERIFY2(layers->height() <= sub->contentsRect().height(), method);
+    };
+    fitsWhole("ASD");
+    main_->DesignLRFDClick();
+    fitsWhole("LRFD");
+    QVERIFY(sub->width() > asd.width());
+    QVERIFY(sub->height() > asd.height());
+    main_->DesignASDClick();
+    fitsWhole("ASD again");
+    QCOMPARE(sub->size(), asd);
+  }
+
   void everyMaterialOpensItsTable() {
     main_->DataLayersClick();
     auto* layers = qobject_cast<TTableForm*>(area_->activeSubWindow()->widget());
