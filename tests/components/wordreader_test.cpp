@@ -3,12 +3,11 @@
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <locale>
-#include <random>
 #include <string>
 
 #include "korven/input/wordreader.h"
+#include "korven/test/files.h"
 
 namespace korven {
 namespace {
@@ -98,18 +97,14 @@ TEST(WordReader, NumbersAndTheirMessages) {
 TEST(WordReader, OpenReportsAMissingFile) {
   TWordReader reader;
   EXPECT_THROW(reader.Open("/nonexistent/folder/file.kvd"), InOutError);
-  EXPECT_THROW(reader.Open(std::filesystem::temp_directory_path()), InOutError);
+  const korven::test::TempFolder folder("wordreader");
+  EXPECT_THROW(reader.Open(folder.path()), InOutError);
 
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("korven_wordreader_" + std::to_string(std::random_device()()) + ".txt");
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << "Title\r\n1.25 ";
-  }
+  const auto path = folder / "words.txt";
+  ASSERT_TRUE(korven::test::WriteFile(path, "Title\r\n1.25 "));
   reader.Open(path);
   EXPECT_EQ(reader.ReadLine(), "Title");
   EXPECT_EQ(reader.ReadFloat(), 1.25L);
-  std::filesystem::remove(path);
 }
 
 // A C++ locale whose decimal separator is a comma.
