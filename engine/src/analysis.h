@@ -204,9 +204,9 @@ struct Analysis {
   std::vector<int> plotCurveCodes;      // NSET of each block
   bool needAnotherLayer = false;
 
-  // The listing of the latest t-z call, written to TZDATA.DAT once the run
+  // The curves of the latest t-z call, written to TZDATA.DAT once the run
   // ends (tzListingPending: a t-z call was made).
-  std::string tzListing;
+  TzListing tzListing;
   bool tzListingPending = false;
 
   // The results as data, when the caller asked for them.

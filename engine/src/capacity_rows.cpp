@@ -112,7 +112,7 @@ void writeRegularTable(Analysis& run, float bound) {
       r.QBf = lerp(lo.QBf, hi.QBf);
     }
     r.Lr = d;
-    text += formatRow(r, p.si, p.lrfd);
+    appendRow(text, r, p.si, p.lrfd);
   }
   run.report << text;
 }
@@ -180,6 +180,7 @@ bool formRowsAndSearch(Analysis& run) {
   }
 
   std::string reportRows;
+  std::string line;
   float previousV = 0;
   for (int k = c8 + 1; k <= c4; ++k) {
     const auto K = static_cast<size_t>(k);
@@ -211,7 +212,8 @@ bool formRowsAndSearch(Analysis& run) {
 
     const CapacityRow shown = toReportUnits(r, p.si, p.lrfd);
     checkRowFits(run, shown);
-    const std::string line = formatRow(shown, p.si, p.lrfd);
+    line.clear();
+    appendRow(line, shown, p.si, p.lrfd);
     run.console << line;
     if (p.designLoadMode) reportRows += line;
     run.rows.push_back(r);

@@ -374,18 +374,6 @@ TzModel buildTzModel(const TzInput& in) {
     }
   }
 
-  // The parts of the listing that the curve number does not change: the
-  // head line of every side curve and the movement columns.
-  const ReportUnits u{m.IUNIT == kSiUnits};
-  m.listingCurveHeads.reserve(m.curves.size());
-  for (const TzSideCurve& c : m.curves)
-    m.listingCurveHeads.push_back(fmt::X(8) + fmt::I(c.number, 5) + fmt::I(kTzCurvePointCount, 11) +
-                                  fmt::E(u.listingLength(c.depth), 16, 4) + "\n");
-  for (int k = 0; k < kTzCurvePointCount; ++k) {
-    m.listingSideMovements[0][k] = fmt::E(u.listingLength(kCohesionlessSideMovement[k] * m.D12), 16, 4) + "\n";
-    m.listingSideMovements[1][k] = fmt::E(u.listingLength(kCohesiveSideMovement[k] * m.D12), 16, 4) + "\n";
-    m.listingBaseMovements[k] = fmt::E(u.listingLength(kBaseMovement[k] * m.baseWidth), 19, 4) + "\n";
-  }
   return m;
 }
 
@@ -466,44 +454,60 @@ bool marchTz(const TzModel& model, const TzCurveSet& curves, std::array<TzSoluti
 
 // ---------------------------------------------------------------------------
 
-TzPrepared::TzPrepared(std::unique_ptr<const TzModel> model) : model_(std::move(model)) {}
+TzPrepared::TzPrepared(std::shared_ptr<const TzModel> model) : model_(std::move(model)) {}
 TzPrepared::TzPrepared(TzPrepared&&) noexcept = default;
 TzPrepared& TzPrepared::operator=(TzPrepared&&) noexcept = default;
 TzPrepared::~TzPrepared() = default;
 
-TzPrepared prepareTz(const TzInput& in) { return TzPrepared(std::make_unique<const TzModel>(buildTzModel(in))); }
+TzPrepared prepareTz(const TzInput& in) { return TzPrepared(std::make_shared<const TzModel>(buildTzModel(in))); }
 
 namespace {
 
 
 std::string listing(const TzModel& m, const TzCurveSet& curves, const ReportUnits& u) {
-  using fmt::E;
+  using fmt::appendE;
+  using fmt::appendI;
   using fmt::X;
   std::string s;
-  s.reserve(2000 + m.curves.size() * 420);
+  s.reserve(1000 + m.curves.size() * 380);
   s += X(5) + "NOTE: TZ CURVE DATA ARE AVAILABLE FOR SAND " + "AND CLAY LAYERS ONLY.\n\n\n";
   s += "\n\n" + X(8) + "T-Z CURVE   NO. OF   DEPTH TO CURVE   LOAD " + "TRANSFER   PILE MOVEMENT\n";
   s += X(11) + "NO." + X(6) + "POINTS" + X(8) + u.lengthLabel() + X(14) + u.stressLabel() + X(13) + u.lengthLabel() +
        "\n\n";
-  // Head lines and movements come ready from the prepared shaft; the loads
-  // start with the zero of every curve's first point.
-  const std::string indent = X(40);
-  const std::string zero = E(0.0f, 17, 4);
+  // The movement columns are the same for every curve of a table.
+  std::array<std::array<char, 16>, kTzCurvePointCount> movementText[2];
+  for (int k = 0; k < kTzCurvePointCount; ++k) {
+    const float movements[2] = {kCohesionlessSideMovement[k] * m.D12, kCohesiveSideMovement[k] * m.D12};
+    for (int table = 0; table < 2; ++table) {
+      std::string field;
+      appendE(field, u.listingLength(movements[table]), 16, 4);
+      std::copy(field.begin(), field.end(), movementText[table][k].begin());
+    }
+  }
+  // Each side curve: its head line, then its points; the loads start with
+  // the zero of every curve's first point.
   for (size_t j = 0; j < m.curves.size(); ++j) {
-    s += m.listingCurveHeads[j];
-    const auto& movementText = m.listingSideMovements[curves.sideTable[j]];
+    const TzSideCurve& c = m.curves[j];
+    s.append(8, ' ');
+    appendI(s, c.number, 5);
+    appendI(s, kTzCurvePointCount, 11);
+    appendE(s, u.listingLength(c.depth), 16, 4);
+    s += '\n';
+    const auto& movements = movementText[curves.sideTable[j]];
     for (int k = 0; k < kTzCurvePointCount; ++k) {
-      s += indent;
+      s.append(40, ' ');
       const float load = curves.sideLoad[j][k];
-      s += load == 0.0f ? zero : E(u.listingStress(load), 17, 4);
-      s += movementText[k];
+      appendE(s, load == 0.0f ? 0.0f : u.listingStress(load), 17, 4);
+      s.append(movements[k].data(), movements[k].size());
+      s += '\n';
     }
   }
   s += "\n\n\n" + X(8) + "TIP   LOAD" + X(8) + "TIP MOVEMENT\n";
   s += X(12) + u.forceLabel() + X(15) + u.lengthLabel() + "\n\n";
   for (int k = 0; k < kTzCurvePointCount; ++k) {
-    s += E(u.load(curves.baseLoad[k]), 18, 4);
-    s += m.listingBaseMovements[k];
+    appendE(s, u.load(curves.baseLoad[k]), 18, 4);
+    appendE(s, u.listingLength(kBaseMovement[k] * m.baseWidth), 19, 4);
+    s += '\n';
   }
   s += "1\n";
   return s;
@@ -544,10 +548,9 @@ bool replaceListing(const std::filesystem::path& path, const std::string& text) 
 
 namespace {
 
-// TZSETTLE up to the listing file: the checks that end the call, then the
-// curves of KCURVE and the march. `listingText` receives the text of
-// TZDATA.DAT once the curves exist.
-void settleChecked(const TzModel& m, int KCURVE, TzOutputs& out, std::string& listingText, int& status) {
+// The checks that end a call before its curves exist; false when one did,
+// with its message written and `status` set.
+bool checksPass(const TzModel& m, int KCURVE, TzOutputs& out, int& status) {
   // A shaft the march cannot use: the reason goes to the report as well as
   // the run notes, as the rock and geomaterial methods do with theirs.
   const auto reject = [&](const std::string& reason, int code) {
@@ -557,14 +560,20 @@ void settleChecked(const TzModel& m, int KCURVE, TzOutputs& out, std::string& li
     out.failure = "THE T-Z LOAD-SETTLEMENT ANALYSIS CANNOT USE THIS SHAFT: " + reason;
     status = code;
   };
-  if (KCURVE < 1 || KCURVE > kTzCurves) return reject("THE CURVE NUMBER KCURVE IS NOT 1, 2 OR 3.", kStatusInternal);
-  if (m.inputStatus != 0) return reject(m.inputReason, m.inputStatus);
+  if (KCURVE < 1 || KCURVE > kTzCurves) {
+    reject("THE CURVE NUMBER KCURVE IS NOT 1, 2 OR 3.", kStatusInternal);
+    return false;
+  }
+  if (m.inputStatus != 0) {
+    reject(m.inputReason, m.inputStatus);
+    return false;
+  }
   if (m.curveError == kStatusTzNoConvergence) {
     const std::string text = warning(m.curveErrorDepth, 9, 3, " IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE 1");
     out.report << text;
     out.failure = text.substr(text.find('\n') + 1, text.size() - text.find('\n') - 2);
     status = m.curveError;
-    return;
+    return false;
   }
   if (m.curveError == kStatusTzBadCurve) {
     const std::string text = warning(m.curveErrorDepth, 9, 2, " IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE");
@@ -572,9 +581,9 @@ void settleChecked(const TzModel& m, int KCURVE, TzOutputs& out, std::string& li
     out.notes << text;
     out.failure = text.substr(text.find('\n') + 1, text.size() - text.find('\n') - 2);
     status = m.curveError;
-    return;
+    return false;
   }
-  settleTzCurve(m, buildTzCurves(m, KCURVE), KCURVE, out, &listingText, status);
+  return true;
 }
 
 }  // namespace
@@ -595,15 +604,40 @@ bool writeTzListing(const std::filesystem::path& folder, const std::string& text
 }
 
 void TZSETTLE(const TzPrepared& shaft, int KCURVE, TzOutputs& out, int& status) {
-  std::string listingText;
-  settleChecked(shaft.model(), KCURVE, out, listingText, status);
-
+  const TzModel& m = *shaft.model_;
   // TZDATA.DAT holds the curves of the latest call: every call replaces it,
   // and a call that fails before its curves exist leaves it empty.
-  if (out.listing)
-    *out.listing = std::move(listingText);
-  else
-    writeTzListing(out.tzFolder, listingText, out.notes);
+  if (!checksPass(m, KCURVE, out, status)) {
+    if (out.listing)
+      out.listing->clear();
+    else
+      writeTzListing(out.tzFolder, {}, out.notes);
+    return;
+  }
+  TzCurveSet curves = buildTzCurves(m, KCURVE);
+  if (out.listing) {
+    settleTzCurve(m, curves, KCURVE, out, nullptr, status);
+    out.listing->keep(shaft.model_, std::move(curves));
+  } else {
+    std::string text;
+    settleTzCurve(m, curves, KCURVE, out, &text, status);
+    writeTzListing(out.tzFolder, text, out.notes);
+  }
+}
+
+void TzListing::clear() {
+  model_.reset();
+  curves_.reset();
+}
+
+void TzListing::keep(std::shared_ptr<const TzModel> model, TzCurveSet curves) {
+  model_ = std::move(model);
+  curves_ = std::make_shared<const TzCurveSet>(std::move(curves));
+}
+
+std::string TzListing::text() const {
+  if (!model_) return {};
+  return listing(*model_, *curves_, ReportUnits{model_->IUNIT == kSiUnits});
 }
 
 void settleTzCurve(const TzModel& m, const TzCurveSet& curves, int KCURVE, TzOutputs& out, std::string* listingText,
@@ -645,8 +679,11 @@ void settleTzCurve(const TzModel& m, const TzCurveSet& curves, int KCURVE, TzOut
     SettlementPoint r{units.load(s.topLoad), units.movement(s.topMovement), units.load(s.tipLoad),
                       units.movement(s.tipMovement)};
     curve[static_cast<size_t>(p)] = r;
-    table += fmt::E(r.topLoad, 17, 4) + fmt::E(r.topMovement, 16, 4) + fmt::E(r.tipLoad, 16, 4) +
-             fmt::E(r.tipMovement, 16, 4) + "\n";
+    fmt::appendE(table, r.topLoad, 17, 4);
+    fmt::appendE(table, r.topMovement, 16, 4);
+    fmt::appendE(table, r.tipLoad, 16, 4);
+    fmt::appendE(table, r.tipMovement, 16, 4);
+    table += '\n';
   }
   out.report << table;
 }
