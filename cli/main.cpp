@@ -307,7 +307,7 @@ std::vector<Job> planJobs(const std::vector<std::string>& names) {
 }
 
 int commandRun(const std::vector<std::string>& args) {
-  unsigned jobsAtOnce = std::max(1u, std::thread::hardware_concurrency());
+  unsigned jobsAtOnce = 0;  // 0: the number of cores
   bool summary = false, json = false, csv = false;
   std::vector<std::string> names;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -368,10 +368,17 @@ int commandRun(const std::vector<std::string>& args) {
       for (; printed < jobs.size() && done[printed]; ++printed) report(jobs[printed], summary);
     }
   };
-  std::vector<std::thread> pool;
-  const unsigned n = std::min<unsigned>(jobsAtOnce, static_cast<unsigned>(jobs.size()));
-  for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
-  for (auto& t : pool) t.join();
+  // One data file, or one job at a time, runs on this thread: a thread of
+  // its own would only add its start, its stack and its memory arena.
+  if (jobs.size() > 1 && jobsAtOnce == 0) jobsAtOnce = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned n = std::min<unsigned>(std::max(jobsAtOnce, 1u), static_cast<unsigned>(jobs.size()));
+  if (n <= 1) {
+    worker();
+  } else {
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
+    for (auto& t : pool) t.join();
+  }
 
   const bool anyFailed = std::any_of(jobs.begin(), jobs.end(), [](const Job& j) {
     return j.outcome.status != korven::kStatusOk || !j.outputError.empty();

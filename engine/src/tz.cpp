@@ -417,37 +417,147 @@ float elementLoadTransfer(const TzModel&, const TzCurveSet& curves, const TzElem
   return tLower + (tUpper - tLower) * el.fraction;
 }
 
+namespace {
+
+using CurvePoints = std::array<float, kTzCurvePointCount>;
+
+// The curves an element reads its load transfer from, looked up once per
+// march instead of at every iteration.
+struct ElementReader {
+  const CurvePoints* upperMovement = nullptr;
+  const CurvePoints* upperLoad = nullptr;
+  const CurvePoints* lowerMovement = nullptr;  // null: no lower curve
+  const CurvePoints* lowerLoad = nullptr;
+  bool sharedMovement = false;  // both curves of one table: one segment
+  int kind = 0;
+  float fraction = 0;
+};
+
+bool rising(const CurvePoints& movement) {
+  for (int k = 1; k < kTzCurvePointCount; ++k)
+    if (!(movement[k - 1] <= movement[k])) return false;
+  return true;
+}
+
+// segmentOf, searched from the segment of the previous movement: an
+// element's movement changes little from one iteration to the next. Only for
+// movements in rising order, where the first point beyond w is the one
+// beyond w whose predecessor is not.
+inline int segmentNear(const CurvePoints& movement, float w, int k) {
+  if (k == kTzCurvePointCount || movement[k] > w) {
+    while (k > 0 && movement[k - 1] > w) --k;
+    return k;
+  }
+  while (k < kTzCurvePointCount && !(movement[k] > w)) ++k;
+  return k;
+}
+
+// elementLoadTransfer for a reader; `segment` carries the segment of the
+// upper curve from one call to the next.
+inline float readerLoadTransfer(const ElementReader& r, float w, int& segment) {
+  if (r.kind == 0) return 0.0f;
+  segment = segmentNear(*r.upperMovement, w, segment);
+  const float tUpper = readSegment(*r.upperMovement, *r.upperLoad, segment, w);
+  if (r.kind == 1) return tUpper;
+  float tLower = 0.0f;
+  if (r.lowerMovement) {
+    const int kLower = r.sharedMovement ? segment : segmentOf(*r.lowerMovement, w);
+    tLower = readSegment(*r.lowerMovement, *r.lowerLoad, kLower, w);
+  }
+  return tLower + (tUpper - tLower) * r.fraction;
+}
+
+}  // namespace
+
 bool marchTz(const TzModel& model, const TzCurveSet& curves, std::array<TzSolution, kTzPoints>& points,
              TzMarchFailure* failure) {
   const float h = model.h;
+  // Movements the segment search may start anywhere in: rising ones (the
+  // tables' movements times a positive diameter always are).
+  const bool searchNear = rising(curves.sideMovement[0]) && rising(curves.sideMovement[1]);
+  std::vector<ElementReader> readers(model.elements.size());
+  for (size_t e = 0; e < model.elements.size(); ++e) {
+    const TzElement& el = model.elements[e];
+    ElementReader& r = readers[e];
+    r.kind = el.kind;
+    r.fraction = el.fraction;
+    if (el.kind == 0) continue;
+    const size_t upper = static_cast<size_t>(el.upper);
+    r.upperMovement = &curves.sideMovement[curves.sideTable[upper]];
+    r.upperLoad = &curves.sideLoad[upper];
+    if (el.kind == 2 && el.lower >= 0) {
+      const size_t lower = static_cast<size_t>(el.lower);
+      r.lowerMovement = &curves.sideMovement[curves.sideTable[lower]];
+      r.lowerLoad = &curves.sideLoad[lower];
+      r.sharedMovement = curves.sideTable[lower] == curves.sideTable[upper];
+    }
+  }
+  // The fifteen assumed tip movements are fifteen independent marches. They
+  // go up the shaft side by side, element by element, so that the processor
+  // works on several of them at once; each one's figures come from the same
+  // operations in the same order as a march of its own.
+  std::array<float, kTzPoints> Q{};   // load of the lower node
+  std::array<float, kTzPoints> wn{};  // movement of the lower node
+  std::array<float, kTzPoints> w{};   // trial movement at the element's middle
+  std::array<float, kTzPoints> dQ{};
+  std::array<int, kTzPoints> segment{};
+  std::array<int, kTzPoints> failedAt{};  // element index + 1 where a march gave up; 0: none
+  std::array<int, kTzPoints> active{};    // marches still going
   for (int p = 0; p < kTzPoints; ++p) {
     const float w0 = model.tipMovements[static_cast<size_t>(p)];
-    const float Q1 = readCurve(curves.baseMovement, curves.baseLoad, w0);
-    float Q = Q1;   // load of the lower node
-    float wn = w0;  // movement of the lower node
-    for (size_t e = 0; e < model.elements.size(); ++e) {
-      const TzElement& el = model.elements[e];
-      const float AE = el.AE;
-      float w = wn;  // trial movement at the element's middle
-      float Qe = Q;
-      float we = wn;
-      for (int iteration = 1;; ++iteration) {
-        const float t = elementLoadTransfer(model, curves, el, w);
-        const float dQ = t * kPerimeterFactor * model.D12 * h;
-        Qe = Q + dQ;
-        we = wn + h * (Q + dQ / 2.0f) / AE;
-        const float wm = wn + ((Qe + Q) / 2.0f + Q) / 2.0f * (h / 2.0f) / AE;
-        if (std::fabs(wm - w) <= kTolerance) break;  // a movement that is not a number never settles
+    Q[p] = readCurve(curves.baseMovement, curves.baseLoad, w0);
+    points[static_cast<size_t>(p)].tipLoad = Q[p];
+    points[static_cast<size_t>(p)].tipMovement = w0;
+    wn[p] = w0;
+  }
+  int going = kTzPoints;
+  for (int p = 0; p < kTzPoints; ++p) active[p] = p;
+  for (size_t e = 0; e < model.elements.size() && going > 0; ++e) {
+    const ElementReader& reader = readers[e];
+    const float AE = model.elements[e].AE;
+    std::array<int, kTzPoints> iterating = active;
+    int left = going;
+    for (int i = 0; i < left; ++i) w[iterating[i]] = wn[iterating[i]];
+    for (int iteration = 1; left > 0; ++iteration) {
+      int still = 0;
+      for (int i = 0; i < left; ++i) {
+        const int p = iterating[i];
+        if (!searchNear) segment[p] = 0;
+        const float t = readerLoadTransfer(reader, w[p], segment[p]);
+        dQ[p] = t * kPerimeterFactor * model.D12 * h;
+        const float Qe = Q[p] + dQ[p];
+        const float wm = wn[p] + ((Qe + Q[p]) / 2.0f + Q[p]) / 2.0f * (h / 2.0f) / AE;
+        if (std::fabs(wm - w[p]) <= kTolerance) continue;  // a movement that is not a number never settles
         if (iteration >= kTzMaxIterations) {
-          if (failure) *failure = {static_cast<int>(e) + 2, el.middle, w0};
-          return false;
+          failedAt[p] = static_cast<int>(e) + 1;
+          continue;
         }
-        w = wm;
+        w[p] = wm;
+        iterating[still++] = p;
       }
-      Q = Qe;
-      wn = we;
+      left = still;
     }
-    points[static_cast<size_t>(p)] = {Q, wn, Q1, w0};
+    int kept = 0;
+    for (int i = 0; i < going; ++i) {
+      const int p = active[i];
+      if (failedAt[p] != 0) continue;
+      wn[p] = wn[p] + h * (Q[p] + dQ[p] / 2.0f) / AE;
+      Q[p] = Q[p] + dQ[p];
+      active[kept++] = p;
+    }
+    going = kept;
+  }
+  // The first march that gave up, in the order of the tip movements, is the
+  // one a march of each in turn would have stopped at.
+  for (int p = 0; p < kTzPoints; ++p) {
+    if (failedAt[p] == 0) continue;
+    const size_t e = static_cast<size_t>(failedAt[p] - 1);
+    if (failure) *failure = {static_cast<int>(e) + 2, model.elements[e].middle, model.tipMovements[static_cast<size_t>(p)]};
+    return false;
+  }
+  for (int p = 0; p < kTzPoints; ++p) {
+    points[static_cast<size_t>(p)].topLoad = Q[p];
+    points[static_cast<size_t>(p)].topMovement = wn[p];
   }
   return true;
 }
