@@ -174,8 +174,6 @@ void runCapacityAnalysis(Analysis& run) {
     writePlotFile(run);
     collectRunEnd(run);
   }
-  // TZDATA.DAT: the curves of the latest t-z call of the run, written once.
-  if (run.tzListingPending) writeTzListing(run.tzFolder, run.tzListing.text(), run.notes);
 }
 
 }  // namespace korven

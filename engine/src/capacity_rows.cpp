@@ -393,7 +393,7 @@ bool settleDesignShaft(Analysis& run) {
       // Soil at the tip: t-z analysis with the trend, upper-bound and
       // lower-bound curves.
       const TzPrepared shaft = prepareTz(buildTzInput(run));
-      TzOutputs out{run.report, run.notes, run.tzFolder, run.LSCURVE, {}, &run.tzListing};
+      TzOutputs out{run.report, run.notes, {}, run.LSCURVE, {}, &run.tzListing};
       run.tzListingPending = true;
       for (int KCURVE = 1; KCURVE <= 3; ++KCURVE) {
         TZSETTLE(shaft, KCURVE, out, run.status);

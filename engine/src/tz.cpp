@@ -12,13 +12,14 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <utility>
 
 #include "format.h"
 #include "korven/engine.h"
+#include "run_files.h"
 #include "tz_model.h"
 #include "units.h"
 
@@ -633,24 +634,20 @@ std::string warning(float depth, int width, int decimals, const char* tail) {
 // data to the disk when it is closed, which costs a hundred times more, and
 // the listing is rewritten three times per diameter.
 bool replaceListing(const std::filesystem::path& path, const std::string& text) {
-  std::streamoff written = 0;
-  {
-    std::fstream file(path, std::ios::in | std::ios::out);
-    if (!file.is_open()) {
-      std::ofstream created(path, std::ios::out | std::ios::trunc);
-      created << text;
-      created.flush();
-      return static_cast<bool>(created);
-    }
-    file << text;
-    file.flush();
-    if (!file) return false;
-    written = file.tellp();
-  }
+  std::FILE* file = openFile(path, "r+b");
+  const bool existed = file != nullptr;
+  if (!existed) file = openFile(path, "wb");
+  if (!file) return false;
+  // Unbuffered: the text goes out in one write.
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  bool written = text.empty() || std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  written = std::fflush(file) == 0 && written;
+  written = std::fclose(file) == 0 && written;
+  if (!written || !existed) return written;
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size != static_cast<std::uintmax_t>(written))
-    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(written), ec);
+  if (!ec && size != static_cast<std::uintmax_t>(text.size()))
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(text.size()), ec);
   return !ec;
 }
 
