@@ -42,7 +42,7 @@ std::string shownPath(const fs::path& path) { return path.string(); }
 // Writes `text` to an open file and closes it; the error number of the first
 // failure, or 0. The file is unbuffered: the text goes out in one write,
 // without the library first asking for the file's block size.
-int writeAndClose(std::FILE* file, const std::string& text) {
+int writeAndClose(std::FILE* file, std::string_view text) {
   int error = 0;
   std::setvbuf(file, nullptr, _IONBF, 0);
   if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file) != text.size()) error = errno;

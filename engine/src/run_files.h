@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "korven/engine.h"
@@ -55,7 +56,7 @@ std::FILE* openFile(const std::filesystem::path& path, const char* mode);
 
 struct OutputText {
   std::filesystem::path path;
-  std::string text;
+  std::string_view text;  // held by the caller until replaceOutputs returns
 };
 
 // Writes every text to a temporary file in the folder of its output,
