@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "datafile.h"
+#include "findings.h"
 #include "igm.h"
 #include "korven/results.h"
 #include "tz.h"
@@ -205,6 +206,10 @@ struct Analysis {
   // once the run ends (tzListingPending: a t-z call was made).
   TzListing tzListing;
   bool tzListingPending = false;
+
+  // What the depth stepping found, in the order found (findings.h); the
+  // report code words each one as it is recorded.
+  std::vector<Finding> findings;
 
   // The results as data, when the caller asked for them.
   RunResults* results = nullptr;
