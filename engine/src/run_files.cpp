@@ -243,12 +243,17 @@ std::string replaceOutputs(const std::vector<OutputText>& outputs) {
       break;
     }
     renames.push_back(p);
+    // The new file keeps the permissions of the one it replaces.
+#if !defined(_WIN32)
+    if (fs::exists(st)) ::fchmod(::fileno(file), static_cast<mode_t>(st.permissions() & fs::perms::mask));
+#endif
     if (int e = writeAndClose(file, out.text)) {
       failure = "cannot write " + shownPath(out.path) + ": " + systemMessage(e);
       break;
     }
-    // The new file keeps the permissions of the one it replaces.
+#if defined(_WIN32)
     if (fs::exists(st)) fs::permissions(p.temporary, st.permissions(), fs::perm_options::replace, ec);
+#endif
   }
   // Devices and other special files are written in place, once every
   // regular output is complete.

@@ -17,6 +17,10 @@
 #include <string>
 #include <utility>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 #include "format.h"
 #include "korven/engine.h"
 #include "run_files.h"
@@ -651,6 +655,20 @@ bool replaceListing(const std::filesystem::path& path, const std::string& text) 
   return !ec;
 }
 
+// Analyses running side by side in one folder (the batch runner) take turns
+// at its listing, so that it always holds one whole call's curves; analyses
+// in other folders go on. The lock is chosen by the folder's device and file
+// number, the same for every spelling of the folder's path.
+std::mutex& listingLockFor(const std::filesystem::path& folder) {
+  static std::mutex locks[64];
+#if !defined(_WIN32)
+  struct stat st {};
+  if (::stat(folder.empty() ? "." : folder.c_str(), &st) == 0)
+    return locks[(static_cast<std::uint64_t>(st.st_dev) * 31 + static_cast<std::uint64_t>(st.st_ino)) % 64];
+#endif
+  return locks[0];
+}
+
 }  // namespace
 
 namespace {
@@ -697,12 +715,9 @@ bool checksPass(const TzModel& m, int KCURVE, TzOutputs& out, int& status) {
 
 bool writeTzListing(const std::filesystem::path& folder, const std::string& text, std::ostream& notes) {
   const std::filesystem::path listingPath = folder.empty() ? std::filesystem::path("TZDATA.DAT") : folder / "TZDATA.DAT";
-  // Analyses running side by side in one folder (the batch runner) take
-  // turns at the listing, so it always holds one whole call's curves.
-  static std::mutex listingLock;
   bool written = false;
   {
-    std::lock_guard<std::mutex> lock(listingLock);
+    std::lock_guard<std::mutex> lock(listingLockFor(folder));
     written = replaceListing(listingPath, text);
   }
   if (!written)
