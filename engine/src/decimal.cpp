@@ -32,6 +32,13 @@ constexpr std::array<u64, kLargestPow10 + 1> kPow10 = [] {
 
 constexpr u64 kMax = ~u64{0};
 
+// The largest mantissa that 5^s may multiply without leaving 64 bits.
+constexpr std::array<u64, kLargestPow5 + 1> kMaxFactor = [] {
+  std::array<u64, kLargestPow5 + 1> m{};
+  for (size_t i = 0; i < m.size(); ++i) m[i] = kMax / kPow5[i];
+  return m;
+}();
+
 // A finite, non-negative double as m x 2^e with m odd (m = 0 for zero).
 struct Binary {
   u64 m = 0;
@@ -57,7 +64,7 @@ Binary decompose(double value) {
 bool roundScaled(Binary b, int s, u64& out) {
   const int a = b.e + s;  // 10^s = 5^s x 2^s
   if (s >= 0) {
-    if (s > kLargestPow5 || b.m > kMax / kPow5[static_cast<size_t>(s)]) return false;
+    if (s > kLargestPow5 || b.m > kMaxFactor[static_cast<size_t>(s)]) return false;
     const u64 num = b.m * kPow5[static_cast<size_t>(s)];
     if (a >= 0) {
       if (a >= 64 || num > (kMax >> a)) return false;
@@ -108,26 +115,23 @@ int floorLog10Pow2(int e) { return (e * 78913) >> 18; }
 char* toFixed(char* first, char* last, double value, int d) {
   u64 n = 0;
   if (d >= 0 && d <= kLargestPow10 && roundScaled(decompose(std::fabs(value)), d, n)) {
+    // The digits from the last decimal up, the point after d of them, and
+    // at least one whole digit.
+    char reversed[48];
+    size_t count = 0;
+    for (int i = 0; i < d; ++i) {
+      reversed[count++] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    }
+    if (d > 0) reversed[count++] = '.';
+    do {
+      reversed[count++] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n != 0);
     char text[48];
     size_t len = 0;
     if (std::signbit(value)) text[len++] = '-';
-    u64 whole = n / kPow10[static_cast<size_t>(d)];
-    u64 fraction = n % kPow10[static_cast<size_t>(d)];
-    char reversed[24];
-    int count = 0;
-    do {
-      reversed[count++] = static_cast<char>('0' + whole % 10);
-      whole /= 10;
-    } while (whole != 0);
     while (count > 0) text[len++] = reversed[--count];
-    if (d > 0) {
-      text[len++] = '.';
-      for (int i = d - 1; i >= 0; --i) {
-        text[len + static_cast<size_t>(i)] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-      }
-      len += static_cast<size_t>(d);
-    }
     if (len > static_cast<size_t>(last - first)) return nullptr;
     std::memcpy(first, text, len);
     return first + len;

@@ -38,11 +38,11 @@ void fit(std::string* out, const char* text, size_t len, int w) {
     return;
   }
   if (len > width) {
-    std::memset(field, '*', width);
-  } else {
-    std::memset(field, ' ', width - len);
-    std::memcpy(field + (width - len), text, len);
+    out->append(width, '*');
+    return;
   }
+  std::memset(field, ' ', sizeof field);
+  std::memcpy(field + (width - len), text, len);
   out->append(field, width);
 }
 
@@ -107,33 +107,44 @@ bool exponentField(std::string& out, double value, int w, int d) {
   else
     exponent = toSignificant(std::fabs(value), d, digits);
 
-  char text[80];
-  size_t len = 0;
-  if (negative) text[len++] = '-';
-  const size_t zeroAt = len;
-  text[len++] = '0';
-  text[len++] = '.';
-  std::memcpy(text + len, digits, static_cast<size_t>(d));
-  len += static_cast<size_t>(d);
+  // "E+dd"; three-digit exponents drop the letter E: "+ddd".
+  char tail[8];
+  int tailLength = 0;
   const int aexp = std::abs(exponent);
   if (aexp <= 99) {
-    text[len++] = 'E';
-    text[len++] = exponent < 0 ? '-' : '+';
-    text[len++] = static_cast<char>('0' + aexp / 10);
-    text[len++] = static_cast<char>('0' + aexp % 10);
+    tail[tailLength++] = 'E';
+    tail[tailLength++] = exponent < 0 ? '-' : '+';
+    tail[tailLength++] = static_cast<char>('0' + aexp / 10);
+    tail[tailLength++] = static_cast<char>('0' + aexp % 10);
   } else {
-    // Three-digit exponents drop the letter E.
-    text[len++] = exponent < 0 ? '-' : '+';
-    auto res = std::to_chars(text + len, text + sizeof text, aexp);
-    len = static_cast<size_t>(res.ptr - text);
+    tail[tailLength++] = exponent < 0 ? '-' : '+';
+    tailLength = static_cast<int>(std::to_chars(tail + tailLength, tail + sizeof tail, aexp).ptr - tail);
   }
-  // Drop the leading zero only when that makes the value fit.
-  if (static_cast<int>(len) > w) {
-    std::memmove(text + zeroAt, text + zeroAt + 1, len - zeroAt - 1);
-    --len;
+  // The leading zero is dropped only when that makes the value fit.
+  int len = (negative ? 1 : 0) + 2 + d + tailLength;
+  const bool dropZero = len > w;
+  if (dropZero) --len;
+  if (len > w) {
+    if (w > 0) out.append(static_cast<size_t>(w), '*');
+    return true;
   }
-  fit(&out, text, len, w);
-  return static_cast<int>(len) > w;
+  // The field is put together right-aligned and appended at once.
+  char field[128];
+  char* p = field;
+  const bool wide = w > static_cast<int>(sizeof field);
+  if (wide) {
+    out.append(static_cast<size_t>(w - len), ' ');
+  } else {
+    std::memset(field, ' ', sizeof field);
+    p = field + (w - len);
+  }
+  if (negative) *p++ = '-';
+  if (!dropZero) *p++ = '0';
+  *p++ = '.';
+  for (int i = 0; i < d; ++i) *p++ = digits[i];
+  for (int i = 0; i < tailLength; ++i) *p++ = tail[i];
+  out.append(field, static_cast<size_t>(wide ? len : w));
+  return false;
 }
 
 }  // namespace
