@@ -7,6 +7,7 @@
 #include <string>
 
 #include "capacity.h"
+#include "findings.h"
 #include "format.h"
 #include "korven/engine.h"
 #include "soil_rules.h"
@@ -174,10 +175,7 @@ bool formRowsAndSearch(Analysis& run) {
   // The note is written whenever the pass can form no row at all (not only
   // when c4 is negative), so a profile too short for the tip zone below the
   // exclusion zones never ends a pass silently.
-  if (c4 < c8 + 1) {
-    run.notes << "\n" << X(7) << "INCREASE THE SOIL DEPTH TO GIVE ENOUGH LENGTH FOR\n"
-              << X(7) << "COMPUTING THE BASE RESISTANCE- AT LEAST TWO DIAMETER\n";
-  }
+  if (c4 < c8 + 1) record(run, passFinding(FindingKind::NoRoomForTipZone));
 
   std::string reportRows;
   std::string line;
@@ -252,10 +250,7 @@ bool formRowsAndSearch(Analysis& run) {
     if (!run.rowTable.empty())
       writeRegularTable(run, p.designLoadMode && p.si ? p.DGH / length : run.rowTable.back().Lr);
     if (p.designLoadMode) {
-      const std::string block = "\n   *********** NEED ANOTHER SOIL LAYER ************\n";
-      run.console << block;
-      run.notes << block;
-      run.report << block;
+      record(run, passFinding(FindingKind::NeedAnotherLayer));
       run.needAnotherLayer = true;
       run.status = kStatusNeedAnotherLayer;
       run.failure = "NEED ANOTHER SOIL LAYER: THE DESIGN LOAD IS NOT REACHED WITHIN THE PROFILE";

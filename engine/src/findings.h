@@ -1,7 +1,8 @@
-// What the depth stepping finds on its way down the profile: a soil whose
-// input cannot give a strength, a rule used outside its range, rock that
-// gives no tip resistance. The computations record each finding; the report
-// code words it for the report and the run notes, and adds it to the results.
+// What the depth stepping and the capacity rows find: a soil whose input
+// cannot give a strength, a rule used outside its range, rock that gives no
+// tip resistance, a profile too short for the shaft. The computations record
+// each finding; the report code words it for the report, the run notes and
+// the console, and adds it to the results.
 #pragma once
 
 #include <array>
@@ -25,14 +26,17 @@ enum class FindingKind {
   WeakRockSlenderSocket,
   WeakRockModulusRatio,
   WeakRockSocketDiameter,
+  // Findings of a diameter pass (no layer, no depth).
+  NoRoomForTipZone,  // the profile is too short for the tip zone: no capacity row
+  NeedAnotherLayer,  // the design load is not reached within the profile
 };
 
 // One record of the run's list of findings.
 struct Finding {
   FindingKind kind = FindingKind::GravelBlowCount;
   int layer = 0;          // layer number
-  float depth = 0;        // side-contributing depth of the step, ft (the first of a range)
-  float depthTo = 0;      // the last step of a range, ft (a single step: depth)
+  float depth = -1;       // side-contributing depth of the step, ft (the first of a range); -1: none
+  float depthTo = -1;     // the last step of a range, ft (a single step: depth)
   int steps = 1;          // steps the finding covers
   std::array<float, 3> values{};  // the figures it shows
 };
@@ -47,8 +51,16 @@ inline Finding stepFinding(FindingKind kind, int layer, float depth, float value
   return f;
 }
 
+// A finding of the diameter pass as a whole.
+inline Finding passFinding(FindingKind kind) {
+  Finding f;
+  f.kind = kind;
+  return f;
+}
+
 // Adds a finding to the run's list, writes its text to the report and the
-// run notes and its message to the results (findings_report.cpp).
+// run notes (and the console) and its message to the results
+// (findings_report.cpp).
 void record(Analysis& run, const Finding& finding);
 
 }  // namespace korven

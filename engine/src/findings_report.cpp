@@ -96,13 +96,14 @@ std::string weakRockMessage(const Finding& f, bool si) {
   return s;
 }
 
-// How a finding is told: its block in the report and in the run notes (null:
-// none there), and its message in the results.
+// How a finding is told: its block in the report and in the run notes (empty:
+// none there), its message in the results, and its lines on the console.
 struct Wording {
   std::string report, notes;
   S severity;
   const char* code;
   const char* message;
+  std::string console = {};
 };
 
 Wording wordingOf(const Finding& f, bool si) {
@@ -140,6 +141,17 @@ Wording wordingOf(const Finding& f, bool si) {
     case FindingKind::WeakRockSocketDiameter:
       return {weakRockMessage(f, si), weakRockMessage(f, si), S::Warning, "weak-rock-socket-diameter",
               "weak rock: socket diameter outside 1.64 to 5 ft (0.5 to 1.53 m)"};
+    case FindingKind::NoRoomForTipZone:
+      return {{},
+              "\n" + X(7) + "INCREASE THE SOIL DEPTH TO GIVE ENOUGH LENGTH FOR\n" + X(7) +
+                  "COMPUTING THE BASE RESISTANCE- AT LEAST TWO DIAMETER\n",
+              S::Warning, "no-capacity-row",
+              "the profile is too short for the tip zone of this diameter: no capacity row"};
+    case FindingKind::NeedAnotherLayer: {
+      const std::string block = "\n   *********** NEED ANOTHER SOIL LAYER ************\n";
+      return {block, block, S::Error, "need-another-layer",
+              "the design load is not reached within the profile: NEED ANOTHER SOIL LAYER", block};
+    }
   }
   return {{}, {}, S::Warning, "finding", "finding"};
 }
@@ -149,11 +161,13 @@ Wording wordingOf(const Finding& f, bool si) {
 void record(Analysis& run, const Finding& finding) {
   run.findings.push_back(finding);
   const Wording w = wordingOf(finding, run.project.si);
-  run.report << w.report;
+  run.console << w.console;
   run.notes << w.notes;
+  run.report << w.report;
   // The weak-rock checks are gathered over the steps of a layer; the others
-  // belong to one step, and a run of them down the steps makes one message.
-  if (finding.kind >= FindingKind::WeakRockShortSocket)
+  // belong to one step (a run of them down the steps makes one message) or
+  // to the pass.
+  if (finding.kind >= FindingKind::WeakRockShortSocket && finding.kind <= FindingKind::WeakRockSocketDiameter)
     raiseRange(run, w.severity, w.code, w.message, finding.layer, finding.depth, finding.depthTo, finding.steps);
   else
     raise(run, w.severity, w.code, w.message, finding.layer, finding.depth);

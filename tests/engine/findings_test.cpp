@@ -1,6 +1,7 @@
-// The findings of the depth stepping, as the report code words them: the
-// block each one puts in the report and in the run notes (depths in ft, or
-// in m for an SI run) and the message it adds to the results.
+// The findings of the depth stepping and the capacity rows, as the report
+// code words them: the block each one puts in the report, the run notes and
+// the console (depths in ft, or in m for an SI run) and the message it adds
+// to the results.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -54,6 +55,7 @@ TEST(StepFindings, ReportAndNotesBlocksAndResultMessages) {
     std::string report, notes;  // the blocks written
     const char* code;
     RunMessage::Severity severity;
+    std::string console = {};
   };
   const Case cases[] = {
       {"sand tip held at 30 tsf", false, korven::stepFinding(FindingKind::SandTipBlowCount, 1, 12, 62.5f),
@@ -99,19 +101,28 @@ TEST(StepFindings, ReportAndNotesBlocksAndResultMessages) {
       {"weak rock diameter over a layer", false,
        range(FindingKind::WeakRockSocketDiameter, 2, 11, 30, 20, 1.5f, 1.5f, 1.5f), diameterMessage,
        diameterMessage, "weak-rock-socket-diameter", RunMessage::Severity::Warning},
+      {"profile too short for the tip zone", false, korven::passFinding(FindingKind::NoRoomForTipZone), "",
+       "\n       INCREASE THE SOIL DEPTH TO GIVE ENOUGH LENGTH FOR\n"
+       "       COMPUTING THE BASE RESISTANCE- AT LEAST TWO DIAMETER\n",
+       "no-capacity-row", RunMessage::Severity::Warning},
+      {"design load not reached", false, korven::passFinding(FindingKind::NeedAnotherLayer),
+       "\n   *********** NEED ANOTHER SOIL LAYER ************\n",
+       "\n   *********** NEED ANOTHER SOIL LAYER ************\n", "need-another-layer",
+       RunMessage::Severity::Error, "\n   *********** NEED ANOTHER SOIL LAYER ************\n"},
   };
   for (const Case& c : cases) {
     Recorded r(c.si);
     korven::record(r.run, c.finding);
     EXPECT_EQ(r.report.str(), c.report) << c.what;
     EXPECT_EQ(r.notes.str(), c.notes) << c.what;
+    EXPECT_EQ(r.console.str(), c.console) << c.what;
     ASSERT_EQ(r.run.findings.size(), 1u) << c.what;
     ASSERT_EQ(r.results.messages.size(), 1u) << c.what;
     const RunMessage& m = r.results.messages.front();
     EXPECT_EQ(m.code, c.code) << c.what;
     EXPECT_EQ(m.severity, c.severity) << c.what;
     EXPECT_EQ(m.layer, c.finding.layer) << c.what;
-    EXPECT_TRUE(m.hasDepth) << c.what;
+    EXPECT_EQ(m.hasDepth, c.finding.depth >= 0) << c.what;
   }
 }
 
