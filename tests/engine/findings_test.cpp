@@ -38,7 +38,7 @@ Finding range(FindingKind kind, int layer, float from, float to, int steps, floa
   return f;
 }
 
-TEST(StepFindings, ReportAndNotesBlocksAndResultMessages) {
+TEST(AnalysisFindings, ReportAndNotesBlocksAndResultMessages) {
   const std::string tipWarning = "\n\n*********************WARNING**********************\n";
   const std::string diameterMessage =
       "                     ERROR MESSAGE                \n"
@@ -129,7 +129,7 @@ TEST(StepFindings, ReportAndNotesBlocksAndResultMessages) {
 // A weak-rock value that varied over the layer shows its range; SI depths
 // in m; a ratio without a bound says so instead of a field of asterisks. A
 // step finding repeated one step further down extends its message.
-TEST(StepFindings, RangesAndRepeats) {
+TEST(AnalysisFindings, RangesAndRepeats) {
   Recorded si(true);
   korven::record(si.run, range(FindingKind::WeakRockSlenderSocket, 3, 32.808f, 36.0888f, 2, 21.11f, 21.11f, 24.5f));
   EXPECT_NE(si.notes.str().find("SOCKET LENGTH/SOCKET DIAMETER =    21.11\n"), std::string::npos) << si.notes.str();
