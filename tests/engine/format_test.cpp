@@ -42,11 +42,14 @@ TEST(ReportFields, FixedExponentAndIntegerFields) {
       {"E", 1.0, 17, 4, "       0.1000E+01"},
       {"E", -0.045, 9, 3, "-.450E-01"},
       {"E", -0.045, 8, 3, "********"},
+      {"E", 1e-120, 10, 3, " 0.100-119"},  // three-digit exponents drop the letter E
+      {"E", -2.5e200, 8, 2, "-.25+201"},
   };
   for (const Case& c : cases) {
     std::string got = c.kind[0] == 'F' ? F(c.value, c.w, c.d) : E(c.value, c.w, c.d);
     EXPECT_EQ(got, c.expected) << c.kind << c.w << "." << c.d << " of " << c.value;
   }
+  EXPECT_EQ(E(1.0, 130, 4), std::string(120, ' ') + "0.1000E+01");  // wider than any report column
   EXPECT_EQ(I(42, 5), "   42");
   EXPECT_EQ(I(-7, 2), "-7");
   EXPECT_EQ(I(123, 2), "**");
