@@ -1,10 +1,12 @@
 // Depth stepping of one trial diameter: the profile is walked down in
 // one-foot steps; each step ends the side-contributing part of a shaft and
 // gives its cumulated side resistance and the tip resistance of the soil at
-// that depth.
+// that depth. Each material gives its figures through its rule in a table
+// (soil type code -> rule); what a step finds goes to the run's findings,
+// which the report code words.
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -18,7 +20,6 @@
 namespace korven {
 
 using fmt::F;
-using fmt::X;
 
 void StressTable::build(const CapacityProject& project) {
   depth_.clear();
