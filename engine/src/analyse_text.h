@@ -16,7 +16,7 @@ struct RunTexts {
 };
 
 // The paths of `files` are shown in the report header only; the listing
-// TZDATA.DAT is still written into files.tzFolder by the t-z analysis.
+// TZDATA.DAT is still written into files.tzFolder once the analysis ends.
 RunTexts analyseText(std::string_view dataFile, const RunFiles& files, const RunOptions& options = {});
 
 }  // namespace korven

@@ -22,12 +22,6 @@ inline korven::ProjectInput readProject(const std::filesystem::path& path) {
   return korven::readDataFile(korven::test::ReadFile(path));
 }
 
-// The folder of the runs' TZDATA.DAT, gone with the test program.
-inline std::filesystem::path tzFolder() {
-  static const korven::test::TempFolder folder("capacity");
-  return folder.path();
-}
-
 // One analysis run in-process, output to memory; the run object stays
 // available with the state of the last diameter pass.
 struct InProcessRun {
@@ -37,7 +31,6 @@ struct InProcessRun {
 
   explicit InProcessRun(const korven::ProjectInput& input) {
     run.input = input;
-    run.tzFolder = tzFolder();
     run.results = &results;
     korven::runCapacityAnalysis(run);
   }
