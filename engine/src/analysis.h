@@ -208,6 +208,9 @@ struct Analysis {
   // ends (tzListingPending: a t-z call was made).
   std::string tzListing;
   bool tzListingPending = false;
+  // false: the listing is kept in tzListing and never written (a run taken
+  // up again from its files writes nothing).
+  bool writeListing = true;
 
   // The results as data, when the caller asked for them.
   RunResults* results = nullptr;

@@ -127,7 +127,7 @@ void recordOutcome(const RunOptions& options, const RunOutcome& outcome) {
 
 }  // namespace
 
-RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOptions& options) {
+RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOptions& options, bool writeListing) {
   std::ostream nullStream(nullptr);
   std::ostream& console = options.console ? *options.console : nullStream;
   RunTexts texts;
@@ -143,6 +143,7 @@ RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOpti
 
   Analysis run(report, plot, notes, console);
   run.tzFolder = files.tzFolder;
+  run.writeListing = writeListing;
   run.results = options.results;
   bool readable = true;
   try {

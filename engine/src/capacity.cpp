@@ -175,7 +175,7 @@ void runCapacityAnalysis(Analysis& run) {
     collectRunEnd(run);
   }
   // TZDATA.DAT: the curves of the latest t-z call of the run, written once.
-  if (run.tzListingPending) writeTzListing(run.tzFolder, run.tzListing, run.notes);
+  if (run.tzListingPending && run.writeListing) writeTzListing(run.tzFolder, run.tzListing, run.notes);
 }
 
 }  // namespace korven
