@@ -19,14 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Shaft length 140 ft given; diameters 2 to 11.5 ft; clay over sand over
-// clay to 175 ft.
+// Shaft length 152 ft given; diameters 2 to 11.5 ft; clay over sand over
+// clay to 185 ft.
 constexpr const char* kProject =
     "Report benchmark: 20 diameters of about 150 rows\n"
     "1\n"
     "2 1 1 1 1 2\n"
     "2 11.5 0 0 0 0 4000000\n"
-    "3 10 140 2 3\n"
+    "3 10 152 2 3\n"
     "2 60\n"
     "0 120 0.0 1000 0 0 0 1 1\n"
     "0 120 0.0 2000 0 0 0 1 1\n"
@@ -36,7 +36,7 @@ constexpr const char* kProject =
     "0.0 120 36 0.0 40 0 0 1 1\n"
     "2\n"
     "0 0\n"
-    "2 175\n"
+    "2 185\n"
     "0 125 0.0 3000 0 0 0 1 1\n"
     "0 125 0.0 5000 0 0 0 1 1\n"
     "0 0\n";

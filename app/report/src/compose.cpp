@@ -270,7 +270,8 @@ class TComposer {
     auto t = std::make_shared<TTable>();
     t->Caption = caption;
     t->Face = TFace::Body;
-    double labelWidth = 1.5 * kDpi;
+    // One label width for every such table, so that their values line up.
+    double labelWidth = 2.6 * kDpi;
     for (const auto& pair : pairs)
       labelWidth = std::max(labelWidth, MetricsOf(TFace::Body).horizontalAdvance(pair.first) + 0.3 * kDpi);
     labelWidth = std::min(labelWidth, 0.45 * flow_.Body().width());
@@ -531,7 +532,7 @@ class TComposer {
     if (!s_.ProjectRead) return;
     const double captionH = MetricsOf(TFace::Subheading).lineSpacing() * 1.2;
     const double noteH = 1.6 * MetricsOf(TFace::Small).lineSpacing();
-    const double minimum = 3.0 * kDpi, maximum = 5.5 * kDpi;
+    const double minimum = 2.6 * kDpi, maximum = 5.5 * kDpi;
     if (flow_.Remaining() < captionH + minimum + noteH) flow_.BreakPage();
     const double pictureH = std::clamp(flow_.Remaining() - captionH - noteH, minimum, maximum);
     const double top = flow_.Place(captionH + pictureH + noteH);
@@ -736,9 +737,11 @@ class TComposer {
     for (const auto& graph : kept_) plot::ActivateCurves(*graph);
 
     Heading(kGraphs);
+    // Two graphs to a page, the first page's under the heading too: every
+    // graph takes half of what the heading leaves.
     const double captionH = MetricsOf(TFace::Subheading).lineSpacing() * 1.3;
     const double gap = 0.15 * kDpi;
-    const double graphH = (flow_.Body().bottom() - flow_.Body().top()) / 2 - captionH - gap;
+    const double graphH = flow_.Remaining() / 2 - captionH - gap;
     for (const TGraphItem& item : items) {
       const double top = flow_.Place(captionH + graphH + gap);
       const QSize pixels(static_cast<int>(flow_.Body().width()), static_cast<int>(graphH));

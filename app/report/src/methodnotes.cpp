@@ -233,12 +233,17 @@ std::vector<std::string> GeneralNotes(const RunResults& r) {
       "step the side resistance is summed over the slices above it, and the tip resistance is the weighted "
       "average of the values over a zone of two base diameters below the tip.");
   const double top = InputValueOf(r, "TOPLENG"), bottom = InputValueOf(r, "BS");
-  if (top > 0 || bottom > 0)
-    out.push_back("No side resistance is counted over the top " + LengthText(top, r) + " and the bottom " +
-                  LengthText(bottom, r) + " of the shaft" +
-                  (InputValueOf(r, "RATIO") > 1 ? ", nor along the bell." : "."));
-  else if (InputValueOf(r, "RATIO") > 1)
-    out.push_back("No side resistance is counted along the bell.");
+  std::vector<std::string> ignored;
+  if (top > 0) ignored.push_back("over the top " + LengthText(top, r));
+  if (bottom > 0) ignored.push_back("over the bottom " + LengthText(bottom, r));
+  if (static_cast<int>(InputValueOf(r, "RATIO")) != 0 && InputValueOf(r, "RATIO") != 1)
+    ignored.push_back("along the bell");
+  if (!ignored.empty()) {
+    std::string text = "No side resistance is counted ";
+    for (size_t i = 0; i < ignored.size(); ++i)
+      text += (i == 0 ? "" : i + 1 == ignored.size() ? " and " : ", ") + ignored[i];
+    out.push_back(text + " of the shaft.");
+  }
   if (InputValueOf(r, "IUPL") == 2)
     out.push_back("Uplift: the tip resistance is not counted; the side resistance is multiplied by the uplift "
                   "reduction factor (" +

@@ -103,7 +103,10 @@ void AddText(TFlow& flow, const QString& text, TFace face, double indent, double
   const double x = flow.Body().left() + indent;
   const double h = LineHeight(face);
   const QFont font = FontOf(face);
-  for (const QString& line : Wrap(text, face, width)) {
+  const QStringList lines = Wrap(text, face, width);
+  // A short paragraph is not split between two pages.
+  if (lines.size() <= 6 && flow.Remaining() < h * lines.size()) flow.BreakPage();
+  for (const QString& line : lines) {
     const double top = flow.Place(h);
     flow.Add([=](QPainter& painter) {
       painter.setFont(font);
