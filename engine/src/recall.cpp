@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 
 #include "analyse_text.h"
 #include "run_files.h"
@@ -133,21 +134,35 @@ RecordedRun recallRun(const RunFiles& files) {
     if (older.empty() && (ec || outTime < inputTime)) older = nameOf(out) + " is older than " + nameOf(files.input);
   }
 
-  std::string data, report, plot, notes;
+  std::string data;
   if (!readText(files.input, data)) {
     run.problem = files.input.string() + " cannot be read";
     return run;
   }
-  for (auto [path, text] : {std::pair{&files.report, &report}, {&files.plot, &plot}, {&files.notes, &notes}}) {
-    if (!readText(*path, *text)) {
-      run.problem = nameOf(*path) + " cannot be read";
-      return run;
-    }
-  }
-
   RunOptions options;
   options.results = &run.results;
   const RunTexts again = analyseText(data, files, options, false);
+
+  // A file much larger than the analysis gives is not read at all: it is
+  // not what the analysis gives (the report's head names the files and may
+  // be longer, the run notes may hold the note on TZDATA.DAT).
+  std::string report, plot, notes;
+  for (auto [path, text, expected] : {std::tuple{&files.report, &report, again.report.size()},
+                                      {&files.plot, &plot, again.plot.size()},
+                                      {&files.notes, &notes, again.notes.size()}}) {
+    const auto size = fs::file_size(*path, ec);
+    if (!ec && size > expected + 65536) {
+      run.problem = nameOf(*path) + " is not what the analysis of " + nameOf(files.input) +
+                    " gives (it may come from another version of the program, or have been changed)";
+      run.results = RunResults{};
+      return run;
+    }
+    if (ec || !readText(*path, *text)) {
+      run.problem = nameOf(*path) + " cannot be read";
+      run.results = RunResults{};
+      return run;
+    }
+  }
 
   std::string_view dateLine;
   const size_t body = bodyStart(report, &dateLine);
@@ -155,6 +170,7 @@ RecordedRun recallRun(const RunFiles& files) {
   const auto different = [&](const fs::path& path) {
     run.problem = nameOf(path) + " is not what the analysis of " + nameOf(files.input) +
                   " gives (it may come from another version of the program, or have been changed)";
+    run.results = RunResults{};
     return run;
   };
   if (body == std::string_view::npos || againBody == std::string_view::npos ||

@@ -137,6 +137,8 @@ TEST_F(RecallRun, RefusesRunFilesThatAreNotThoseOfTheDataFile) {
        "clay-sand-si-lrfd.kvp is not what the analysis", false},
       {"run notes changed", [&] { write(files.notes, notes + "\n WARNING\n"); },
        "clay-sand-si-lrfd.kvr is not what the analysis", false},
+      {"plot data file far longer than the run's", [&] { write(files.plot, plot + std::string(1 << 20, ' ')); },
+       "clay-sand-si-lrfd.kvp is not what the analysis", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -340,11 +340,11 @@ class TComposer {
         pairs.push_back({QStringLiteral("Proposed shaft length"), Length(InputValueOf(r_, "DGH"))});
       else
         pairs.push_back({QStringLiteral("Design load P"), Load(InputValueOf(r_, "P"))});
+      const double first = InputValueOf(r_, "DSTART"), last = std::max(InputValueOf(r_, "DIALIM"), first);
       pairs.push_back({QStringLiteral("Trial diameters"),
-                       QStringLiteral("%1 to %2, %3 analysed")
-                           .arg(Diameter(InputValueOf(r_, "DSTART")),
-                                Diameter(std::max(InputValueOf(r_, "DIALIM"), InputValueOf(r_, "DSTART"))))
-                           .arg(r_.diameters.size())});
+                       (last > first ? QStringLiteral("%1 to %2").arg(Diameter(first), Diameter(last))
+                                     : QStringLiteral("%1 only").arg(Diameter(first))) +
+                           QStringLiteral(", %1 analysed").arg(r_.diameters.size())});
       Pairs(QStringLiteral("Analysis"), pairs);
     }
 
@@ -389,7 +389,7 @@ class TComposer {
     Paragraph(QStringLiteral("Reason: ") + why);
     int shown = 0, more = 0;
     for (const RunMessage& m : r_.messages) {
-      if (m.severity != RunMessage::Severity::Error || Q(m.text).simplified() == why) continue;
+      if (m.severity != RunMessage::Severity::Error || Q(m.text).simplified().startsWith(why)) continue;
       if (shown < 5) {
         Paragraph(QStringLiteral("Error: ") + Q(m.text).simplified() + Where(m), 0.2 * kDpi);
         ++shown;
