@@ -54,15 +54,18 @@ bool CoefficientGiven(const LayerInputSummary& layer, const std::string& top, co
 }
 
 // The limits the user set on a layer: the maximum unit side resistance
-// (TRANLM) and the maximum unit tip resistance (QBMAX).
+// (TRANLM) and the maximum unit tip resistance (QBMAX); 0 at an end is no
+// limit there.
 std::string Limits(const LayerInputSummary& layer, const std::string& stressUnit) {
+  const auto value = [&](double v) { return std::fabs(v) < kNotGiven ? std::string("none") : Short(v) + " " + stressUnit; };
+  const auto ends = [&](const std::string& name) {
+    const double top = LayerValue(layer.atTop, name), bottom = LayerValue(layer.atBottom, name);
+    if (top == bottom) return value(top) + " throughout the layer";
+    return "at the top " + value(top) + ", at the bottom " + value(bottom);
+  };
   std::string out;
-  if (Given(layer, "TRANLM"))
-    out += " The unit side resistance is held at most at the given limit, " +
-           Range(LayerValue(layer.atTop, "TRANLM"), LayerValue(layer.atBottom, "TRANLM"), stressUnit) + ".";
-  if (Given(layer, "QBMAX"))
-    out += " The unit tip resistance is held at most at the given limit, " +
-           Range(LayerValue(layer.atTop, "QBMAX"), LayerValue(layer.atBottom, "QBMAX"), stressUnit) + ".";
+  if (Given(layer, "TRANLM")) out += " The unit side resistance is held at the given limit: " + ends("TRANLM") + ".";
+  if (Given(layer, "QBMAX")) out += " The unit tip resistance is held at the given limit: " + ends("QBMAX") + ".";
   return out;
 }
 
@@ -265,7 +268,7 @@ std::vector<TMethodNote> LayerNotes(const RunResults& r) {
   std::vector<TMethodNote> notes;
   if (!r.inputRead) return notes;
   const bool reduceLargeBase = InputValueOf(r, "IEBS") == 1;
-  const std::string stress = r.units.length == "m" ? "kN/m^2" : "lb/ft^2";
+  const std::string stress = r.units.length == "m" ? "kN/m\u00b2" : "lb/ft\u00b2";
   for (const LayerInputSummary& layer : r.input.layers) {
     TMethodNote note;
     note.Heading = "Layer " + std::to_string(layer.number) + ": " + layer.typeName + ", " + Fixed(layer.top, 2) +
