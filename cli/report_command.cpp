@@ -47,6 +47,11 @@ fs::path DataFileOf(const std::vector<std::string>& args) {
 int RunReportCommand(const char* argv0, const std::vector<std::string>& args) {
   const fs::path input = DataFileOf(args);
   if (!input.empty()) {
+    std::error_code ec;
+    if (!fs::is_regular_file(input, ec)) {
+      std::cerr << "korven report: " << input.string() << " is not a data file that can be read\n";
+      return 1;
+    }
     RunFiles files;
     files.input = input;
     files.report = fs::path(input).replace_extension(".kvo");

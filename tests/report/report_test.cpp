@@ -315,6 +315,11 @@ TEST_F(Report, OptionsNameTheDocumentAndItsPaper) {
   ASSERT_EQ(Sh(Korven("report " + Quote(kvd))).code, 0);
   EXPECT_NE(Sh("pdfinfo " + Quote(dir / "sand-clay-english-report.pdf")).out.find("(A4)"), std::string::npos);
 
+  const Shell missing = Sh(Korven("report " + Quote(dir / "missing.kvd")));
+  EXPECT_EQ(missing.code, 1) << missing.out;
+  EXPECT_NE(missing.out.find("missing.kvd is not a data file that can be read"), std::string::npos) << missing.out;
+  EXPECT_FALSE(fs::exists(dir / "missing.kvo"));
+
   for (const char* wrong : {"--paper a3", "--out", "--bogus"}) {
     const Shell bad = Sh(Korven("report " + Quote(kvd) + " " + wrong));
     EXPECT_EQ(bad.code, 2) << wrong << ": " << bad.out;
