@@ -200,7 +200,7 @@ TEST_F(Report, SummaryAgreesWithTheJsonResultsOfTheRun) {
       EXPECT_NE(text.find("page " + std::to_string(page) + " of " + std::to_string(pages)), std::string::npos)
           << "page " << page;
       EXPECT_NE(text.find(kvd.filename().string()), std::string::npos) << "page " << page;
-      EXPECT_NE(text.find("korven "), std::string::npos) << "page " << page;
+      EXPECT_NE(text.find("Korven " KORVEN_VERSION), std::string::npos) << "page " << page;
     }
   }
 }

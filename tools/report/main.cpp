@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(qtArgc, qtArgv);
 
   std::string error;
-  auto source = korven::report::LoadReportSource(input, std::string("korven ") + KORVEN_VERSION, error);
+  auto source = korven::report::LoadReportSource(input, std::string("Korven ") + KORVEN_VERSION, error);
   if (!source)
     return Fail(error + ": the report would not agree with the analysis; korven report " + input.string() +
                 " analyses it first");
