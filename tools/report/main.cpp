@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "korven/engine.h"
+#include "drawingprogram.h"
 #include "korven/report/report.h"
 #include "results_output.h"
 
@@ -83,9 +84,7 @@ std::optional<int> Parse(const std::vector<std::string>& args, Options& o) {
     } else if (!a.empty() && a[0] == '-') {
       return Usage("unknown option '" + a + "'");
     } else if (o.input.empty()) {
-      o.input = a;
-      if (o.input.filename().string().find('.') == std::string::npos && !o.input.filename().empty())
-        o.input += ".kvd";
+      o.input = korven::tools::DataFileNamed(a);
     } else {
       return Usage("one data file at a time ('" + o.input.string() + "' and '" + a + "')");
     }
@@ -93,22 +92,6 @@ std::optional<int> Parse(const std::vector<std::string>& args, Options& o) {
   if (o.input.empty()) return Usage("no data file given");
   if (o.out.empty()) o.out = o.input.parent_path() / (o.input.stem().string() + "-report.pdf");
   return std::nullopt;
-}
-
-// Reader messages put the place and the fault on two lines.
-std::string OneLine(std::string text) {
-  for (std::size_t at = text.find_first_of("\r\n"); at != std::string::npos; at = text.find_first_of("\r\n", at)) {
-    std::size_t end = at + 1;
-    while (end < text.size() && (text[end] == '\r' || text[end] == '\n')) ++end;
-    text.replace(at, end - at, ": ");
-  }
-  return text;
-}
-
-void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtDebugMsg || type == QtInfoMsg) return;
-  if (message.startsWith(QLatin1String("QStandardPaths:"))) return;
-  std::cerr << message.toStdString() << "\n";
 }
 
 }  // namespace
@@ -129,8 +112,7 @@ int main(int argc, char** argv) {
       (!options.measured.empty() && korven::samePath(options.out, options.measured)))
     return Fail("the report " + options.out.string() + " would replace an input of the report");
 
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(QuietMessages);
+  korven::tools::UseOffscreenPlatform();
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QGuiApplication app(qtArgc, qtArgv);
@@ -144,7 +126,7 @@ int main(int argc, char** argv) {
     if (!source->GraphsRead) return Fail("the run has no load-settlement graph to draw the load test on");
     korven::TMeasuredCurve curve;
     if (!korven::LoadMeasuredCurve(options.measured, source->Graphs.pltAxial, curve, error))
-      return Fail(OneLine(error));
+      return Fail(korven::tools::OneLine(error));
     source->Measured.push_back(curve);
   }
 

@@ -1,5 +1,7 @@
 #include "korven/report/methodnotes.h"
 
+#include "korven/app/soiltables.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,20 +10,11 @@ namespace korven::report {
 
 namespace {
 
+using namespace korven::app;  // the soil type codes
+
 // Values below this count as "not given" (the analysis then computes them).
 constexpr double kNotGiven = 0.00001;
 
-enum Type : int {
-  kSand = 1,
-  kClay = 2,
-  kClayShale = 3,
-  kStrongRock = 4,
-  kDecomposedRock = 5,
-  kWeakRock = 6,
-  kStrongRockBoth = 7,
-  kGravellySand = 8,
-  kGravel = 9,
-};
 
 bool Given(const LayerInputSummary& layer, const std::string& name) {
   return std::fabs(LayerValue(layer.atTop, name)) >= kNotGiven || std::fabs(LayerValue(layer.atBottom, name)) >= kNotGiven;
@@ -276,7 +269,7 @@ std::vector<TMethodNote> LayerNotes(const RunResults& r) {
     switch (layer.type) {
       case kSand: SandNote(layer, reduceLargeBase, note.Paragraphs); break;
       case kClay: ClayNote(layer, false, note.Paragraphs); break;
-      case kClayShale: ClayNote(layer, true, note.Paragraphs); break;
+      case kShale: ClayNote(layer, true, note.Paragraphs); break;
       case kStrongRock: StrongRockNote(false, note.Paragraphs); break;
       case kStrongRockBoth: StrongRockNote(true, note.Paragraphs); break;
       case kDecomposedRock: DecomposedRockNote(note.Paragraphs); break;
