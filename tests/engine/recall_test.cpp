@@ -166,6 +166,15 @@ TEST_F(RecallRun, TheReportHeadMayNameTheFilesDifferently) {
   report.insert(at + from.size(), "renamed-");
   write(files.report, report);
   EXPECT_TRUE(korven::recallRun(files).current);
+
+  // A date line that cannot be read leaves the time of the run unknown.
+  const size_t date = report.find("Date:  ");
+  ASSERT_NE(date, std::string::npos);
+  report.replace(date, 7 + 5, "Date:  Smarch");
+  write(files.report, report);
+  const korven::RecordedRun run = korven::recallRun(files);
+  EXPECT_TRUE(run.current);
+  EXPECT_FALSE(run.when.has_value());
 }
 
 }  // namespace

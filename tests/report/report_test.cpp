@@ -327,6 +327,20 @@ TEST_F(Report, OptionsNameTheDocumentAndItsPaper) {
   }
 }
 
+// The figures keep the period of the run's report and JSON results in a
+// locale with a decimal comma.
+TEST_F(Report, FiguresKeepTheirPeriodInACommaLocale) {
+  if (Sh("locale -a").out.find("de_DE.utf8") == std::string::npos) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  const fs::path kvd = Copy(std::string(KORVEN_EXAMPLES) + "/sand-clay-english.kvd");
+  const Shell made = Sh("LC_ALL=de_DE.UTF-8 " + Korven("report " + Quote(kvd) + " --out " + Quote(dir / "r.pdf")));
+  ASSERT_EQ(made.code, 0) << made.out;
+  const std::string first = PdfText(dir / "r.pdf", 1);
+  EXPECT_TRUE(std::regex_search(first, std::regex(R"(Stem diameter\s+3\.00 ft)"))) << first;
+  EXPECT_EQ(first.find("3,00"), std::string::npos) << first;
+  const std::string table = PdfText(dir / "r.pdf", 3);
+  EXPECT_TRUE(std::regex_search(table, std::regex(R"(\n\s+6\.00\s+1\.57\s+3\.11)"))) << table;
+}
+
 // A load test given with --measured is drawn on the load-settlement graphs,
 // named after its file.
 TEST_F(Report, MeasuredLoadTestIsDrawnOnTheSettlementGraphs) {

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "korven/plot/widgets/modal.h"
+#include "korven/units/numtext.h"
 #include "testsupport.h"
 
 using namespace korven;
@@ -62,7 +63,7 @@ class TReportTest : public QObject {
     const QString folder = QDir(work_.path()).filePath(QString::fromLatin1(QTest::currentTestFunction()) + " run");
     QDir().mkpath(folder);
     file_ = QDir(folder).filePath("pier 4.kvd");
-    QVERIFY(test::CopyExample(QStringLiteral("clay-sand-si-lrfd.kvd"), file_));
+    QVERIFY(test::CopyExample(QStringLiteral("weak-rock-socket-si.kvd"), file_));
     form_->SetEnginePath(QStringLiteral(KORVEN_CALC_PATH));
     form_->OpenDataFile(file_, app::ReadMode::Current, true, true);
   }
@@ -97,6 +98,9 @@ class TReportTest : public QObject {
     form_->CompRunClick();
     prompter_->informations.clear();
 
+    // The application shows figures with the user's decimal comma; the
+    // report keeps the period, as korven report does.
+    SetUserDecimalSeparator(',');
     prompter_->fileNames.push_back(In("exported.pdf"));
     form_->FileExportReportClick();
     QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('\n')));
@@ -113,7 +117,8 @@ class TReportTest : public QObject {
     QVERIFY2(!made.contains("analysing"), qPrintable(made));  // the application's run was taken up as it is
     const QString cli = PdfText(In("cli.pdf"));
     QVERIFY2(!cli.isEmpty(), "pdftotext (poppler-utils) is needed");
-    QVERIFY(cli.contains("Pier P2"));
+    QVERIFY(cli.contains("Abutment B"));
+    QVERIFY(cli.contains("depth= 0 - 4.5; Clay"));  // the elevation, with its period
     QCOMPARE(PdfText(In("exported.pdf")), cli);
 
     korven::plot::SetModalRunner([&](QDialog& dialog) {
@@ -127,6 +132,8 @@ class TReportTest : public QObject {
     form_->FilePrintReportClick();
     QVERIFY2(prompter_->errors.isEmpty(), qPrintable(prompter_->errors.join('\n')));
     QCOMPARE(PdfText(In("printed.pdf")), cli);
+    QCOMPARE(UserDecimalSeparator(), ',');
+    SetUserDecimalSeparator('.');
   }
 
   // The report is that of the saved project's run: edits since, or run

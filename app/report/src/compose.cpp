@@ -11,6 +11,7 @@
 #include "korven/plot/widgets/plotpainter.h"
 #include "korven/report/methodnotes.h"
 #include "korven/report/report.h"
+#include "korven/units/numtext.h"
 #include "korven/window/elevationpaint.h"
 #include "pages.h"
 
@@ -877,6 +878,14 @@ int TReport::PageCount() const { return static_cast<int>(pages_->Pages.size()); 
 
 void TReport::PaintPage(QPainter& painter, int index) const {
   if (index < 0 || index >= PageCount()) return;
+  // The graphs and the elevation write their figures with the user's
+  // decimal separator on the screen; the report keeps the period of the
+  // run's report and tables, in the application as in korven report.
+  struct TPeriod {
+    char saved = UserDecimalSeparator();
+    TPeriod() { SetUserDecimalSeparator('.'); }
+    ~TPeriod() { SetUserDecimalSeparator(saved); }
+  } period;
   const double w = pages_->Paper.width(), h = pages_->Paper.height();
   painter.save();
   painter.fillRect(QRectF(0, 0, w, h), Qt::white);

@@ -4,7 +4,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <system_error>
 
 namespace korven::report {
 
@@ -199,9 +199,11 @@ std::string LengthText(double v, const RunResults& r) { return Fixed(v, 2) + " "
 }  // namespace
 
 std::string Fixed(double value, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  std::string s = buf;
+  // A period whatever the locale, as in the run's report and JSON results.
+  if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : value < 0 ? "-inf" : "inf";
+  char buf[400];
+  const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  std::string s(buf, result.ec == std::errc() ? result.ptr : buf);
   if (s == "-0" || s.rfind("-0.", 0) == 0) {
     bool zero = true;
     for (char c : s)
