@@ -53,7 +53,8 @@ void WriteFileReplacing(const std::filesystem::path& path, std::string_view cont
     error = errno;
     if (!file && error != EEXIST) break;
   }
-  if (!file) throw SaveError("Cannot create file " + Quoted(temporary) + ". " + SystemMessage(error));
+  // The user knows the file by the name chosen, not by the temporary one.
+  if (!file) throw SaveError("Cannot create file " + Quoted(path) + ". " + SystemMessage(error));
 
   bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
   error = written ? 0 : errno;
