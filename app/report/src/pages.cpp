@@ -16,12 +16,12 @@ constexpr double kRule = 0.008 * kDpi;
 const QColor kHeadShade(232, 232, 232);
 const QColor kGridColor(160, 160, 160);
 
-struct TFaceSpec {
+struct TFaceSize {
   double points;
   bool bold;
 };
 
-TFaceSpec SpecOf(TFace face) {
+TFaceSize SizeOf(TFace face) {
   switch (face) {
     case TFace::Body: return {9.5, false};
     case TFace::BodyBold: return {9.5, true};
@@ -44,13 +44,13 @@ void DrawLine(QPainter& painter, double x, double top, const QString& text, TFac
 }  // namespace
 
 QFont FontOf(TFace face) {
-  const TFaceSpec spec = SpecOf(face);
+  const TFaceSize size = SizeOf(face);
   QFont font(QStringLiteral("Liberation Sans"));
   font.setStyleHint(QFont::SansSerif);
   // Sizes in dots of the page, whatever device paints it; no hinting, so
   // that the widths the layout measures are those of every device.
-  font.setPixelSize(static_cast<int>(std::lround(spec.points * kPoint)));
-  font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
+  font.setPixelSize(static_cast<int>(std::lround(size.points * kPoint)));
+  font.setWeight(size.bold ? QFont::Bold : QFont::Normal);
   font.setHintingPreference(QFont::PreferNoHinting);
   font.setKerning(false);
   return font;
