@@ -283,11 +283,20 @@ std::string pathKey(const fs::path& path) {
 // two jobs writing the same outputs.
 std::vector<Job> planJobs(const std::vector<std::string>& names) {
   std::vector<Job> jobs;
+  // A single data file can meet no other: its run checks its own paths.
+  if (names.size() == 1) {
+    Job job;
+    job.input = dataFileOf(names.front());
+    job.files = runFilesOf(job.input);
+    jobs.push_back(std::move(job));
+    return jobs;
+  }
   std::map<std::string, size_t> inputs;   // key of a data file -> its job
   std::map<std::string, size_t> outputs;  // key of an output -> the job writing it
   for (const std::string& name : names) {
     const fs::path input = dataFileOf(name);
-    const auto same = inputs.find(pathKey(input));
+    const std::string inputKey = pathKey(input);
+    const auto same = inputs.find(inputKey);
     if (same != inputs.end()) {
       std::cerr << "korven: " << name << " is the same data file as " << jobs[same->second].input.string()
                 << "; it is analysed once\n";
@@ -296,24 +305,26 @@ std::vector<Job> planJobs(const std::vector<std::string>& names) {
     Job job;
     job.input = input;
     job.files = runFilesOf(input);
+    std::vector<std::string> outputKeys;
     for (const fs::path& out : {job.files.report, job.files.plot, job.files.notes}) {
-      const auto other = outputs.find(pathKey(out));
+      outputKeys.push_back(pathKey(out));
+      const auto other = outputs.find(outputKeys.back());
       if (other != outputs.end() && job.run) {
         job.run = false;
         job.outcome.status = korven::kStatusFileOpen;
         job.outcome.reason = "its output " + out.string() + " would replace that of " + jobs[other->second].input.string();
       }
     }
-    inputs.emplace(pathKey(input), jobs.size());
+    inputs.emplace(inputKey, jobs.size());
     if (job.run)
-      for (const fs::path& out : {job.files.report, job.files.plot, job.files.notes}) outputs.emplace(pathKey(out), jobs.size());
+      for (const std::string& key : outputKeys) outputs.emplace(key, jobs.size());
     jobs.push_back(job);
   }
   return jobs;
 }
 
 int commandRun(const std::vector<std::string>& args) {
-  unsigned jobsAtOnce = std::max(1u, std::thread::hardware_concurrency());
+  unsigned jobsAtOnce = 0;  // 0: the number of cores
   bool summary = false, json = false, csv = false;
   std::vector<std::string> names;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -374,10 +385,17 @@ int commandRun(const std::vector<std::string>& args) {
       for (; printed < jobs.size() && done[printed]; ++printed) report(jobs[printed], summary);
     }
   };
-  std::vector<std::thread> pool;
-  const unsigned n = std::min<unsigned>(jobsAtOnce, static_cast<unsigned>(jobs.size()));
-  for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
-  for (auto& t : pool) t.join();
+  // One data file, or one job at a time, runs on this thread: a thread of
+  // its own would only add its start, its stack and its memory arena.
+  if (jobs.size() > 1 && jobsAtOnce == 0) jobsAtOnce = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned n = std::min<unsigned>(std::max(jobsAtOnce, 1u), static_cast<unsigned>(jobs.size()));
+  if (n <= 1) {
+    worker();
+  } else {
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
+    for (auto& t : pool) t.join();
+  }
 
   const bool anyFailed = std::any_of(jobs.begin(), jobs.end(), [](const Job& j) {
     return j.outcome.status != korven::kStatusOk || !j.outputError.empty();

@@ -7,9 +7,10 @@
 #include <cstring>
 #include <random>
 
-#if defined(__linux__)
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -19,22 +20,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The file a path leads to: symbolic links followed when the target exists.
-fs::path resolved(const fs::path& path) {
+// The file a path leads to (symbolic links followed when the target
+// exists) and its status, found with one look-up for a path that is not a
+// symbolic link.
+struct Located {
+  fs::path path;
+  fs::file_status status;
+};
+
+Located locate(const fs::path& path) {
   std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(path, ec))) {
-    fs::path target = fs::canonical(path, ec);
-    if (!ec) return target;
-  }
-  return path;
+  const fs::file_status own = fs::symlink_status(path, ec);
+  if (!fs::is_symlink(own)) return {path, own};
+  fs::path target = fs::canonical(path, ec);
+  if (ec) target = path;
+  return {target, fs::status(target, ec)};
 }
 
 std::string shownPath(const fs::path& path) { return path.string(); }
 
 // Writes `text` to an open file and closes it; the error number of the first
-// failure, or 0.
-int writeAndClose(std::FILE* file, const std::string& text) {
+// failure, or 0. The file is unbuffered: the text goes out in one write,
+// without the library first asking for the file's block size.
+int writeAndClose(std::FILE* file, std::string_view text) {
   int error = 0;
+  std::setvbuf(file, nullptr, _IONBF, 0);
   if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file) != text.size()) error = errno;
   if (std::fflush(file) != 0 && error == 0) error = errno;
   if (std::fclose(file) != 0 && error == 0) error = errno;
@@ -92,16 +102,69 @@ std::FILE* openFile(const fs::path& path, const char* mode) {
 #endif
 }
 
-bool samePath(const fs::path& a, const fs::path& b) {
-  std::error_code ea, eb, ec;
-  if (fs::exists(a, ea) && fs::exists(b, eb)) {
-    const bool same = fs::equivalent(a, b, ec);
-    if (!ec) return same;
+PathIdentity::PathIdentity(fs::path path) : path_(std::move(path)) {
+#if !defined(_WIN32)
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0) {
+    exists_ = true;
+    device_ = static_cast<unsigned long long>(st.st_dev);
+    file_ = static_cast<unsigned long long>(st.st_ino);
   }
-  const fs::path ca = fs::weakly_canonical(fs::absolute(a, ea), ea);
-  const fs::path cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
-  if (ea || eb) return fs::absolute(a).lexically_normal() == fs::absolute(b).lexically_normal();
-  return ca == cb;
+#else
+  std::error_code ec;
+  exists_ = fs::exists(path_, ec);
+#endif
+}
+
+const fs::path& PathIdentity::canonical() const {
+  if (!resolved_) {
+    std::error_code ec;
+    canonical_ = fs::weakly_canonical(fs::absolute(path_, ec), ec);
+    canonicalFailed_ = static_cast<bool>(ec);
+    resolved_ = true;
+  }
+  return canonical_;
+}
+
+const fs::path& PathIdentity::normal() const {
+  if (normal_.empty()) normal_ = fs::absolute(path_).lexically_normal();
+  return normal_;
+}
+
+bool PathIdentity::same(const PathIdentity& other) const {
+  if (exists_ && other.exists_) {
+#if !defined(_WIN32)
+    return device_ == other.device_ && file_ == other.file_;
+#else
+    std::error_code ec;
+    const bool same = fs::equivalent(path_, other.path_, ec);
+    if (!ec) return same;
+#endif
+  }
+  const fs::path& a = canonical();
+  const fs::path& b = other.canonical();
+  if (canonicalFailed_ || other.canonicalFailed_) return normal() == other.normal();
+  return a == b;
+}
+
+bool samePath(const fs::path& a, const fs::path& b) { return PathIdentity(a).same(PathIdentity(b)); }
+
+int readWholeFile(const fs::path& path, std::string& text) {
+  errno = 0;
+  std::FILE* file = openFile(path, "rb");
+  if (!file) return errno ? errno : ENOENT;
+  // Unbuffered: the reads go straight into the buffer (a folder opens, and
+  // its first read fails with EISDIR).
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  char buf[65536];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, file)) > 0) {
+    text.append(buf, n);
+    if (n < sizeof buf) break;  // the end of the file, or an error
+  }
+  const int error = std::ferror(file) ? (errno ? errno : EIO) : 0;
+  std::fclose(file);
+  return error;
 }
 
 std::string systemMessage(int error) {
@@ -111,9 +174,10 @@ std::string systemMessage(int error) {
 }
 
 std::string cannotReplace(const fs::path& path) {
-  const fs::path target = resolved(path);
+  const Located located = locate(path);
+  const fs::path& target = located.path;
+  const fs::file_status st = located.status;
   std::error_code ec;
-  const fs::file_status st = fs::status(target, ec);
   if (fs::is_directory(st)) return shownPath(path) + ": " + systemMessage(EISDIR);
   if (fs::exists(st)) {
     // A file marked read-only is kept, whoever runs: it was marked so that
@@ -122,11 +186,16 @@ std::string cannotReplace(const fs::path& path) {
     if (fs::is_regular_file(st) && (st.permissions() & kWrite) == fs::perms::none)
       return shownPath(path) + ": the file is read-only";
     // Nor is a file this process may not write (or that another program
-    // holds): opening it to append changes nothing.
+    // holds). Nothing is changed by asking.
+#if !defined(_WIN32)
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+      return shownPath(path) + ": " + systemMessage(errno ? errno : EACCES);
+#else
     errno = 0;
     std::FILE* file = openFile(target, "ab");
     if (!file) return shownPath(path) + ": " + systemMessage(errno ? errno : EACCES);
     std::fclose(file);
+#endif
     return {};
   }
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -154,9 +223,10 @@ std::string replaceOutputs(const std::vector<OutputText>& outputs) {
 
   // Regular files (and new ones) go through a temporary file.
   for (const OutputText& out : outputs) {
-    const fs::path target = resolved(out.path);
+    const Located located = locate(out.path);
+    const fs::path& target = located.path;
+    const fs::file_status st = located.status;
     std::error_code ec;
-    const fs::file_status st = fs::status(target, ec);
     if (fs::exists(st) && !fs::is_regular_file(st) && !fs::is_directory(st)) {
       inPlace.push_back(&out);
       continue;
@@ -173,19 +243,24 @@ std::string replaceOutputs(const std::vector<OutputText>& outputs) {
       break;
     }
     renames.push_back(p);
+    // The new file keeps the permissions of the one it replaces.
+#if !defined(_WIN32)
+    if (fs::exists(st)) ::fchmod(::fileno(file), static_cast<mode_t>(st.permissions() & fs::perms::mask));
+#endif
     if (int e = writeAndClose(file, out.text)) {
       failure = "cannot write " + shownPath(out.path) + ": " + systemMessage(e);
       break;
     }
-    // The new file keeps the permissions of the one it replaces.
+#if defined(_WIN32)
     if (fs::exists(st)) fs::permissions(p.temporary, st.permissions(), fs::perm_options::replace, ec);
+#endif
   }
   // Devices and other special files are written in place, once every
   // regular output is complete.
   if (failure.empty()) {
     for (const OutputText* out : inPlace) {
       errno = 0;
-      std::FILE* file = openFile(resolved(out->path), "wb");
+      std::FILE* file = openFile(locate(out->path).path, "wb");
       int e = file ? writeAndClose(file, out->text) : (errno ? errno : EACCES);
       if (e) {
         failure = "cannot write " + shownPath(out->path) + ": " + systemMessage(e);
