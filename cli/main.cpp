@@ -21,6 +21,7 @@
 #include "korven/engine.h"
 #include "results_output.h"
 #include "plot_command.h"
+#include "report_command.h"
 #include "verify.h"
 
 #ifndef KORVEN_VERSION
@@ -40,6 +41,7 @@ void usage(std::ostream& out) {
   out << "Usage: korven run [-j N] [--summary] [--json] [--csv] FILE.kvd [FILE.kvd ...]\n"
          "       korven verify [FOLDER]\n"
          "       korven plot FILE.kvd [--out DIR] [--format png|svg|pdf|bmp] [...]\n"
+         "       korven report FILE.kvd [--out FILE.pdf] [--paper a4|letter] [...]\n"
          "       korven --help\n"
          "       korven --version\n"
          "\n"
@@ -53,6 +55,10 @@ void usage(std::ostream& out) {
          "  plot     Draw the result graphs and the elevation view of an analysed data\n"
          "           file as PNG, SVG, PDF or BMP pictures, without a display\n"
          "           (korven plot --help lists its options).\n"
+         "  report   Write the calculation report of a data file as one PDF document:\n"
+         "           summary, input, capacity tables, graphs, warnings and method notes.\n"
+         "           The analysis is run first when its files are missing or out of\n"
+         "           date (korven report --help lists its options).\n"
          "  help     Print this text (also --help or -h).\n"
          "\n"
          "Options of run:\n"
@@ -427,7 +433,9 @@ int main(int argc, char** argv) {
       {"run", commandRun},         {"verify", commandVerify},     {"help", commandHelp},
       {"--help", commandHelp},     {"-h", commandHelp},           {"--version", commandVersion},
       {"version", commandVersion},
-      {"plot", [argv](const std::vector<std::string>& rest) { return korven::cli::RunPlotCommand(argv[0], rest); }}};
+      {"plot", [argv](const std::vector<std::string>& rest) { return korven::cli::RunPlotCommand(argv[0], rest); }},
+      {"report",
+       [argv](const std::vector<std::string>& rest) { return korven::cli::RunReportCommand(argv[0], rest); }}};
   const auto command = commands.find(args[0]);
   if (command == commands.end()) {
     std::cerr << "korven: unknown command '" << args[0] << "' (korven --help lists the commands)\n";

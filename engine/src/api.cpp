@@ -122,7 +122,7 @@ void recordOutcome(const RunOptions& options, const RunOutcome& outcome) {
 
 }  // namespace
 
-RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOptions& options) {
+RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOptions& options, bool writeListing) {
   std::ostream nullStream(nullptr);
   std::ostream& console = options.console ? *options.console : nullStream;
   RunTexts texts;
@@ -156,7 +156,7 @@ RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOpti
     outcome.status = run.status;
     outcome.reason = run.failure;
     // TZDATA.DAT: the curves of the latest t-z call of the run, written once.
-    if (run.tzListingPending) writeTzListing(files.tzFolder, run.tzListing.text(), notes);
+    if (run.tzListingPending && writeListing) writeTzListing(files.tzFolder, run.tzListing.text(), notes);
   }
 
   texts.report = report.take();

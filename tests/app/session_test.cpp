@@ -412,6 +412,55 @@ TEST_F(SessionTest, SaveAsRenamesAndTurnsThePlotsOff) {
   EXPECT_EQ(session_.RecentFiles().Count(), 0);  // Save As does not touch them
 }
 
+// ------------------------------------------------------ the calculation report
+
+// The report is offered once the run's three files exist, refused while the
+// project has unsaved changes, proposed beside the data file, and never
+// written over the data file or a file of its run (a link to one included).
+TEST_F(SessionTest, ReportNeedsTheRunFilesAndSparesTheProjectFiles) {
+  EXPECT_FALSE(session_.ReportAvailable());  // untitled
+  EXPECT_EQ(session_.ReportRefusal(), kNoRunToReport);
+
+  const std::string file = Example("report/pier 4.kvd");
+  session_.OpenFile(file, ReadMode::Current, false, false);
+  const auto twin = [&](const char* extension) { return fs::path(file).replace_extension(extension); };
+  for (const char* extension : {kReportExtension, kPlotExtension}) {
+    WriteFile(twin(extension), "x");
+    EXPECT_FALSE(session_.ReportAvailable()) << extension;
+  }
+  WriteFile(twin(kNotesExtension), "x");
+  EXPECT_TRUE(session_.ReportAvailable());
+  EXPECT_EQ(session_.ReportRefusal(), "");
+  session_.Project().SetModified(true);
+  EXPECT_EQ(session_.ReportRefusal(), kChangedSinceSaved);
+  session_.Project().SetModified(false);
+
+  const TFileRequest request = session_.ReportFileRequest();
+  EXPECT_EQ(request.StartPath, (folder_ / "report" / "pier 4-report.pdf").string());
+  EXPECT_EQ(request.DefaultSuffix, "pdf");
+  EXPECT_FALSE(request.MustExist);
+  EXPECT_TRUE(request.ConfirmOverwrite);
+
+  fs::create_symlink(twin(kReportExtension), folder_ / "report" / "link.pdf");
+  const struct {
+    fs::path target;
+    bool refused;
+  } targets[] = {
+      {folder_ / "report" / "pier 4-report.pdf", false},
+      {folder_ / "report" / "pier 4.pdf", false},
+      {file, true},
+      {folder_ / "report" / "." / "pier 4.kvo", true},
+      {twin(kPlotExtension), true},
+      {twin(kNotesExtension), true},
+      {folder_ / "report" / "link.pdf", true},
+  };
+  for (const auto& t : targets) {
+    const std::string refusal = session_.ReportTargetRefusal(t.target.string());
+    EXPECT_EQ(!refusal.empty(), t.refused) << t.target << ": " << refusal;
+  }
+  EXPECT_NE(session_.ReportTargetRefusal(file).find("pier 4.kvd\", a file of the project"), std::string::npos);
+}
+
 // ------------------------------------------------------------- data commands
 
 TEST_F(SessionTest, DataCommandsChangeTheProjectAndTheWindows) {

@@ -15,7 +15,7 @@
 #include "korven/app/resultgraphs.h"
 #include "korven/plot/graphplot.h"
 #include "korven/plot/plotgeometry.h"
-#include "korven/plot/widgets/modal.h"
+#include "korven/ui/modal.h"
 
 namespace korven::plot::test {
 
@@ -35,8 +35,8 @@ inline void FillLines(TGraphPlot& plot, int curves, int points, double xMax, dou
 // it goes.
 class ScopedRunner {
  public:
-  explicit ScopedRunner(TModalRunner runner) { SetModalRunner(std::move(runner)); }
-  ~ScopedRunner() { SetModalRunner(nullptr); }
+  explicit ScopedRunner(ui::TModalRunner runner) { ui::SetModalRunner(std::move(runner)); }
+  ~ScopedRunner() { ui::SetModalRunner(nullptr); }
   ScopedRunner(const ScopedRunner&) = delete;
   ScopedRunner& operator=(const ScopedRunner&) = delete;
 };

@@ -29,6 +29,18 @@ bool Exists(const std::string& path) {
   return fs::exists(path, ignored);
 }
 
+// Both name one file: the same absolute path, or (when they exist) the same
+// file reached through links.
+bool SamePath(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  const fs::path left = fs::absolute(a, ec).lexically_normal();
+  if (ec) return false;
+  const fs::path right = fs::absolute(b, ec).lexically_normal();
+  if (ec) return false;
+  if (left == right) return true;
+  return fs::exists(left, ec) && fs::exists(right, ec) && fs::equivalent(left, right, ec) && !ec;
+}
+
 // Runs `action` when the scope ends, however it ends.
 template <class F>
 class AtExit {
@@ -71,6 +83,43 @@ bool TProjectSession::SafetyFactorsApply() const { return Data().ILRFD == 2; }
 bool TProjectSession::GraphAvailable(const TGraphDescriptor& graph) const {
   if (!plotsAvailable_ || !Exists(TwinFileName(kPlotExtension))) return false;
   return !(graph.NeedsBounds && Data().SettlementBounds == 0);
+}
+
+// ------------------------------------------------------ the calculation report
+
+bool TProjectSession::ReportAvailable() const {
+  if (IsUntitled()) return false;
+  for (const char* extension : {kReportExtension, kPlotExtension, kNotesExtension})
+    if (!TwinFileExists(extension)) return false;
+  return true;
+}
+
+std::string TProjectSession::ReportRefusal() const {
+  if (!ReportAvailable()) return kNoRunToReport;
+  // The report is that of the data file as saved and analysed: changes made
+  // since would be missing from it.
+  if (project_.IsModified()) return kChangedSinceSaved;
+  return {};
+}
+
+TFileRequest TProjectSession::ReportFileRequest() const {
+  TFileRequest request;
+  request.Title = "Export Report (PDF)";
+  const fs::path data(FileName());
+  request.StartPath = (data.parent_path() / (data.stem().string() + "-report.pdf")).string();
+  request.Filters = {"PDF documents (*.pdf)", "All Files (*.*)"};
+  request.DefaultSuffix = "pdf";
+  request.MustExist = false;
+  request.ConfirmOverwrite = true;
+  return request;
+}
+
+std::string TProjectSession::ReportTargetRefusal(const std::string& target) const {
+  for (const std::string& kept : {FileName(), TwinFileName(kReportExtension), TwinFileName(kPlotExtension),
+                                  TwinFileName(kNotesExtension)}) {
+    if (SamePath(target, kept)) return "The report cannot take the place of \"" + kept + "\", a file of the project.";
+  }
+  return {};
 }
 
 // ---------------------------------------------------------- file commands

@@ -15,6 +15,7 @@ bool DataFileExists(const F& f) { return f.Session().DataFileExists(); }
 bool NotesExist(const F& f) { return f.Session().TwinFileExists(app::kNotesExtension); }
 bool ReportExists(const F& f) { return f.Session().TwinFileExists(app::kReportExtension); }
 bool PlotsAvailable(const F& f) { return f.Session().PlotsAvailable(); }
+bool ReportAvailable(const F& f) { return f.Session().ReportAvailable(); }
 bool English(const F& f) { return f.Session().Data().IUNIT != 2; }
 bool SI(const F& f) { return f.Session().Data().IUNIT == 2; }
 bool ASD(const F& f) { return f.Session().Data().ILRFD != 1; }
@@ -38,6 +39,11 @@ constexpr std::array<TCommandRow, kCommandCount> kRows{{
      .Shortcut = "Ctrl+S"},
     {.Id = Command::FileSaveAs, .Place = Menu::File, .Name = "FileSaveAs", .Text = "Save &As...",
      .Handler = &F::FileSaveAsClick},
+    {.Id = Command::FileExportReport, .Place = Menu::File, .Name = "FileExportReport",
+     .Text = "Export &Report (PDF)...", .Handler = &F::FileExportReportClick, .Enabled = ReportAvailable,
+     .SeparatorBefore = true},
+    {.Id = Command::FilePrintReport, .Place = Menu::File, .Name = "FilePrintReport", .Text = "&Print Report...",
+     .Handler = &F::FilePrintReportClick, .Enabled = ReportAvailable},
     {.Id = Command::FileRecent, .Place = Menu::File, .Name = "FileRecent", .SeparatorBefore = true,
      .List = CommandList::RecentFiles},
     {.Id = Command::FileExit, .Place = Menu::File, .Name = "FileExit", .Text = "E&xit", .Handler = &F::FileExitClick},

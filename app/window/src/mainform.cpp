@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrinter>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTimer>
@@ -469,6 +470,14 @@ void TMainForm::FileSaveClick() {
 
 void TMainForm::FileSaveAsClick() {
   if (StoreActiveChild()) session_.SaveAs();
+}
+
+void TMainForm::FileExportReportClick() {
+  if (StoreActiveChild()) ExportReport();
+}
+
+void TMainForm::FilePrintReportClick() {
+  if (StoreActiveChild()) PrintReport();
 }
 
 void TMainForm::FileExitClick() { close(); }

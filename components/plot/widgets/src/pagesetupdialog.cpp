@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "korven/plot/widgets/modal.h"
+#include "korven/ui/modal.h"
 #include "korven/ui/prompts.h"
 
 namespace korven::plot {
@@ -72,7 +72,7 @@ bool TPageSetupDialog::Execute(QWidget* parent, QPrinter* printer) {
   QPageSetupDialog dialog(printer, parent);
   TPlaceDialog place(&dialog);
   dialog.installEventFilter(&place);
-  if (RunModal(dialog) != QDialog::Accepted) return false;
+  if (ui::RunModal(dialog) != QDialog::Accepted) return false;
 
   const QPageLayout layout = printer->pageLayout();
   const QSizeF paper = layout.fullRect(QPageLayout::Inch).size();

@@ -21,7 +21,7 @@
 #include <cmath>
 
 #include "korven/plot/measuredcurve.h"
-#include "korven/plot/widgets/modal.h"
+#include "korven/ui/modal.h"
 #include "korven/plot/widgets/plotdialogs.h"
 #include "korven/plot/widgets/plotlegend.h"
 #include "korven/plot/widgets/saveattributesdialog.h"
@@ -472,7 +472,7 @@ void TPlotForm::SetLineWidth(int widthLine) {
 
 void TPlotForm::GraphTitleClick() {
   TGraphCaptionDialog dialog(QString::fromStdString(plot_.GraphTitle), plot_.TitleAbove, this);
-  RunModal(dialog);
+  ui::RunModal(dialog);
   // However the dialog was closed, the title is what it shows.
   plot_.GraphTitle = dialog.Title().toStdString();
   plot_.TitleAbove = dialog.Above();
@@ -483,7 +483,7 @@ void TPlotForm::EditLegendClick() {
   QStringList names;
   for (int i = 0; i < plot_.CurveCount(); ++i) names << QString::fromStdString(plot_.CurveDisplayName(plot_.Curve(i)));
   TLegendDialog dialog(names, this);
-  if (RunModal(dialog) != QDialog::Accepted) return;
+  if (ui::RunModal(dialog) != QDialog::Accepted) return;
   names = dialog.Names();
   for (int i = 0; i < plot_.CurveCount() && i < names.size(); ++i) plot_.Curve(i).Name = names[i].toStdString();
   for (std::size_t k = 0; k < legend_.size(); ++k) {
@@ -502,7 +502,7 @@ void TPlotForm::ActiveCurvesClick() {
     states << QString::fromLatin1(plot_.Curve(i).Active ? kCurveActive : kCurveInactive);
   }
   TActiveCurvesDialog dialog(names, states, this);
-  if (RunModal(dialog) != QDialog::Accepted) return;
+  if (ui::RunModal(dialog) != QDialog::Accepted) return;
   states = dialog.States();
   for (int i = 0; i < plot_.CurveCount() && i < states.size(); ++i)
     plot_.Curve(i).Active = states[i] == QLatin1String(kCurveActive);
@@ -548,7 +548,7 @@ void TPlotForm::ToggleCurve(int curve) {
 
 void TPlotForm::PrintClick() {
   QPrintDialog dialog(&Printer(), this);
-  if (RunModal(dialog) != QDialog::Accepted) return;
+  if (ui::RunModal(dialog) != QDialog::Accepted) return;
   PrintTo(Printer());
 }
 
@@ -579,7 +579,7 @@ void TPlotForm::SaveToDiskClick() {
     fileName += QLatin1Char('.') + PictureSuffix(*format);
   }
   TSaveAttributesDialog attributes(this, saveHeight_, saveWidth_, savePixelsPerInch_);
-  const int result = RunModal(attributes);
+  const int result = ui::RunModal(attributes);
   if (result == TSaveAttributesDialog::OutOfMemory) {
     ui::Information(this, QString::fromLatin1(kNotEnoughMemory));
     return;

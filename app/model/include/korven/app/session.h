@@ -39,6 +39,11 @@ inline constexpr const char* kReinitialize = "Attempt to reinitialize DLL";
 inline constexpr const char* kInitializeFailed = "Attempt to initialize DLL failed";
 inline constexpr const char* kCompleted =
     "Computations are completed.\nPlease, check output file for results or error messages.";
+inline constexpr const char* kNoRunToReport =
+    "There is no analysis of this project to report yet. Run the analysis first.";
+inline constexpr const char* kChangedSinceSaved =
+    "The project has changed since it was saved. Run the analysis first, so that the report shows the project as "
+    "it is now.";
 inline constexpr const char* kCompletedWithErrors =
     "Computations are completed, but there may be errors.\nPlease, check output file for results or "
     "error messages.";
@@ -167,6 +172,22 @@ class TProjectSession {
   void SetUnitSystem(int system);   // 1 English, 2 SI
   void SetDesignMethod(int ilrfd);  // 1 LRFD, 2 ASD
   void SetComputationMethod(int ides);  // 1 design load given, 2 shaft length given
+
+  // ---- The calculation report of the last run (drawn by the window side:
+  // it needs Qt Gui). These are its decisions.
+  // Export Report and Print Report are offered: the project has a name and
+  // the files of its run (report, plot data, notes) exist.
+  bool ReportAvailable() const;
+  // Why the report cannot be made now, "" when it can: there is no run yet,
+  // or the project changed since it was saved (the report would not show
+  // the project as it is).
+  std::string ReportRefusal() const;
+  // The file dialog of Export Report: a PDF proposed beside the data file
+  // (NAME-report.pdf).
+  TFileRequest ReportFileRequest() const;
+  // Why `target` cannot take the report, "" when it can: it is the data file
+  // or one of its run files, which the document never replaces.
+  std::string ReportTargetRefusal(const std::string& target) const;
 
   // ---- The run: save, numeric locale, folder, names.dat, load the engine,
   // call it, read the plot data, unload it, remove names.dat, restore the

@@ -63,6 +63,8 @@ enum class Command {
   FileOpen,
   FileSave,
   FileSaveAs,
+  FileExportReport,
+  FilePrintReport,
   FileRecent,
   FileExit,
   DataTitle,

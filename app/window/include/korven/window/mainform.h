@@ -39,6 +39,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "korven/app/session.h"
@@ -49,6 +50,11 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QPrinter;
+
+namespace korven::report {
+struct TReportSource;
+}
 
 namespace korven::window {
 
@@ -141,6 +147,10 @@ class TMainForm : public QMainWindow, private app::TSessionFrame {
   void FileOpenClick();
   void FileSaveClick();
   void FileSaveAsClick();
+  // The calculation report of the last run (korven/report/report.h): the
+  // same document as `korven report`, as a PDF file or on a printer.
+  void FileExportReportClick();
+  void FilePrintReportClick();
   void RecentFileClick(int index);
   void FileExitClick();
   // Data menu.
@@ -217,12 +227,21 @@ class TMainForm : public QMainWindow, private app::TSessionFrame {
   void OpenTextFile(const QString& fileName);
   void OpenHelpFile(const char* name);
   QString TwinFileName(const char* extension) const;
+  // Export Report and Print Report (reportcommands.cpp): the session
+  // decides whether there is a report to make and where it may go; these
+  // lay it out and put it in a PDF file or on a printer.
+  void ExportReport();
+  void PrintReport();
+  // The run of the saved project taken up for its report, with the load
+  // tests added to the settlement graphs; nullptr after saying why not.
+  std::unique_ptr<report::TReportSource> ReportSource();
 
   app::TProjectSession session_;
   TLibraryEngineRunner engine_;
   QString wordProcessor_;
   QString programFolder_;
   std::array<QPointer<QMdiSubWindow>, app::kDataDialogCount> dialogs_{};
+  std::unique_ptr<QPrinter> printer_;  // keeps the choices of the print dialog
   QPointer<QMdiSubWindow> elevation_;
 
   QMdiArea* mdiArea_ = nullptr;

@@ -1,14 +1,15 @@
-// Modal dialogs of the plot window (legend, active curves, graph caption,
-// save attributes, page setup, print) run through RunModal, so that tests
-// install a runner that works the dialog's controls and closes it instead
-// of blocking on a modal window.
+// Modal dialogs (the plot window's legend, active curves, graph caption,
+// save attributes, page setup and print dialogs; the main window's print
+// dialog) run through RunModal, so that tests install a runner that works
+// the dialog's controls and closes it instead of blocking on a modal
+// window.
 #pragma once
 
 #include <functional>
 
 class QDialog;
 
-namespace korven::plot {
+namespace korven::ui {
 
 // Works a dialog and returns its result (QDialog::Accepted or Rejected).
 using TModalRunner = std::function<int(QDialog& dialog)>;
@@ -18,4 +19,4 @@ int RunModal(QDialog& dialog);
 // Installs a runner; an empty one restores exec().
 void SetModalRunner(TModalRunner runner);
 
-}  // namespace korven::plot
+}  // namespace korven::ui

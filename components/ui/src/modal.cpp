@@ -1,8 +1,8 @@
-#include "korven/plot/widgets/modal.h"
+#include "korven/ui/modal.h"
 
 #include <QDialog>
 
-namespace korven::plot {
+namespace korven::ui {
 
 namespace {
 TModalRunner& Runner() {
@@ -22,4 +22,4 @@ int RunModal(QDialog& dialog) {
 
 void SetModalRunner(TModalRunner runner) { Runner() = std::move(runner); }
 
-}  // namespace korven::plot
+}  // namespace korven::ui
