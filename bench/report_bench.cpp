@@ -63,8 +63,9 @@ std::unique_ptr<korven::report::TReportSource> Load(benchmark::State& state) {
 }
 
 void Rows(benchmark::State& state, const korven::report::TReportSource& source) {
+  // The rows of the capacity tables, as the text report prints them.
   size_t rows = 0;
-  for (const auto& d : source.Run.results.diameters) rows += d.rows.size();
+  for (const auto& d : source.Run.results.diameters) rows += d.reportRows.size();
   state.counters["diameters"] = static_cast<double>(source.Run.results.diameters.size());
   state.counters["rows"] = static_cast<double>(rows);
 }

@@ -183,6 +183,10 @@ struct Analysis {
   std::vector<LayerSummary> summaries;  // per profile index (0 unused)
   std::vector<CapacityRow> rows;        // rows of the pass up to the design row, internal units
   std::vector<CapacityRow> rowTable;    // the same rows in report units
+  // The rows of the pass's capacity table as the report prints them, in
+  // report units: the rows down to the design shaft (design-load mode)
+  // and the table at regular depths DZ when it is printed.
+  std::vector<CapacityRow> reportTable;
   bool designReached = false;           // design load reached (design-load mode)
   bool haveDesign = false;              // the pass has a design shaft
   CapacityRow design;                   // design shaft of the pass, internal units

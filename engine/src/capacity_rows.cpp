@@ -86,6 +86,7 @@ void writeRegularTable(Analysis& run, float bound) {
   const float excludedWithBell = (static_cast<float>(g.BSr) + p.TOPLENG + g.Hbell) / length;
   const int jmax = truncatedInt(rows.back().Lr / p.DZ + 1.0f, "THE NUMBER OF DEPTHS OF THE TABLE AT REGULAR DEPTHS");
   std::string text;
+  std::vector<CapacityRow> printed;
   for (int j = 1; j <= jmax; ++j) {
     const float d = static_cast<float>(j) * p.DZ;
     if (d > bound) break;
@@ -114,8 +115,10 @@ void writeRegularTable(Analysis& run, float bound) {
     }
     r.Lr = d;
     appendRow(text, r, p.si, p.lrfd);
+    printed.push_back(r);
   }
   run.report << text;
+  run.reportTable.insert(run.reportTable.end(), printed.begin(), printed.end());
 }
 
 // Every figure of a row must fit its column of the table; a figure that does
@@ -164,6 +167,7 @@ bool formRowsAndSearch(Analysis& run) {
   const StepArrays& st = run.steps;
   run.rows.clear();
   run.rowTable.clear();
+  run.reportTable.clear();
   run.designReached = false;
   run.haveDesign = false;
   run.design = CapacityRow{};
@@ -178,6 +182,7 @@ bool formRowsAndSearch(Analysis& run) {
   if (c4 < c8 + 1) record(run, passFinding(FindingKind::NoRoomForTipZone));
 
   std::string reportRows;
+  std::vector<CapacityRow> printed;  // the rows in reportRows
   std::string line;
   float previousV = 0;
   for (int k = c8 + 1; k <= c4; ++k) {
@@ -213,7 +218,10 @@ bool formRowsAndSearch(Analysis& run) {
     line.clear();
     appendRow(line, shown, p.si, p.lrfd);
     run.console << line;
-    if (p.designLoadMode) reportRows += line;
+    if (p.designLoadMode) {
+      reportRows += line;
+      printed.push_back(shown);
+    }
     run.rows.push_back(r);
     run.rowTable.push_back(shown);
 
@@ -235,6 +243,7 @@ bool formRowsAndSearch(Analysis& run) {
     setSummaryDepth(run, r, r.Lr - bsr - g.Hbell);
   }
   run.report << reportRows;
+  run.reportTable = std::move(printed);
 
   const float length = p.si ? kFeetPerMetre : 1.0f;
   if (run.haveDesign) {

@@ -236,8 +236,8 @@ void collectPass(Analysis& run) {
   DiameterResult d;
   d.stemDiameter = lengthInReport(run.geom.D, si);
   d.baseDiameter = lengthInReport(run.geom.Bb, si);
-  for (size_t i = 0; i < run.rowTable.size(); ++i) {
-    const CapacityRow& r = run.rowTable[i];
+  // A row in report units as data.
+  const auto rowResult = [&p](const CapacityRow& r) {
     const ReducedValues reduced = reducedValues(r, p);
     CapacityRowResult row;
     row.length = r.Lr;
@@ -250,9 +250,13 @@ void collectPass(Analysis& run) {
     row.totalReduced = reduced.total;
     row.totalBaseFactor = p.lrfd ? 0.0f : r.QBD;
     row.totalPerVolume = r.QUV;
-    d.rows.push_back(row);
+    return row;
+  };
+  for (size_t i = 0; i < run.rowTable.size(); ++i) {
+    d.rows.push_back(rowResult(run.rowTable[i]));
     if (run.haveDesign && run.rows[i].k == run.design.k) d.designRow = static_cast<int>(i);
   }
+  for (const CapacityRow& r : run.reportTable) d.reportRows.push_back(rowResult(r));
   if (run.haveDesign) {
     d.tipLayer = run.designTipLayer;
     const int tipType = p.layers[static_cast<size_t>(run.designTipLayer)].type;

@@ -77,6 +77,71 @@ class Report : public ::testing::Test {
   const fs::path dir = folder.path();
 };
 
+// The text lines of the capacity tables: the rows that follow each table
+// heading of the text report, and those the PDF shows under each trial
+// diameter, every row as its figures.
+using Row = std::vector<std::string>;
+using Table = std::vector<Row>;
+
+// A line of the eight figures of a capacity row; empty when it is none.
+Row FiguresOf(const std::string& line) {
+  static const std::regex figure(R"(^-?\d+\.\d+$)");
+  std::istringstream in(line);
+  Row row;
+  std::string word;
+  while (in >> word) {
+    if (!std::regex_match(word, figure)) return {};
+    row.push_back(word);
+  }
+  return row.size() == 8 ? row : Row{};
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The tables of the text report that have rows, in their order.
+std::vector<Table> ReportTables(const fs::path& kvo) {
+  std::vector<Table> tables;
+  const std::vector<std::string> lines = LinesOf(ReadFile(kvo));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find("LENGTH  VOLUME") == std::string::npos) continue;
+    Table t;
+    for (size_t j = i + 2; j < lines.size(); ++j) {
+      Row row = FiguresOf(lines[j]);
+      if (row.empty()) break;
+      t.push_back(std::move(row));
+    }
+    if (!t.empty()) tables.push_back(std::move(t));
+  }
+  return tables;
+}
+
+// The capacity tables of the PDF, one per trial diameter, each gathered
+// over the pages it continues on.
+std::vector<Table> PdfTables(const std::string& text) {
+  std::vector<Table> tables;
+  std::string caption;
+  for (const std::string& line : LinesOf(text)) {
+    const size_t at = line.find_first_not_of(' ');
+    const std::string trimmed = at == std::string::npos ? std::string() : line.substr(at);
+    if (trimmed.rfind("Trial diameter ", 0) == 0) {
+      std::string name = trimmed.substr(0, trimmed.find(" (continued)"));
+      if (name != caption) tables.emplace_back();
+      caption = name;
+      continue;
+    }
+    if (caption.empty()) continue;
+    if (trimmed == "Graphs" || trimmed == "Warnings and errors") break;
+    if (Row row = FiguresOf(line); !row.empty()) tables.back().push_back(std::move(row));
+  }
+  std::erase_if(tables, [](const Table& t) { return t.empty(); });
+  return tables;
+}
+
 // A figure printed on the summary page after `label`, with the number of
 // its decimals.
 struct Printed {
@@ -196,13 +261,54 @@ TEST_F(Report, SummaryAgreesWithTheJsonResultsOfTheRun) {
   }
 }
 
+// The capacity tables of the PDF hold the rows of the text report's tables,
+// figure for figure: in shaft-length mode the rows at every depth increment
+// DZ (English and SI, ASD and LRFD, uplift), in design-load mode the rows
+// down to the design shaft, and where the design load is not reached those
+// rows followed by the rows at every depth increment.
+TEST_F(Report, CapacityTablesHoldTheRowsOfTheTextReport) {
+  const struct {
+    const char* file;
+    bool lengthGiven;
+  } cases[] = {
+      {"belled-clay-shale-english-lrfd.kvd", true},
+      {"clay-sand-si-lrfd.kvd", true},
+      {"sand-uplift-si-asd.kvd", true},
+      {"weak-rock-socket-si.kvd", true},
+      {"sand-clay-english.kvd", false},
+      {"capacity-need-another-layer.kvd", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path kvd = Copy(fs::exists(ExamplePath(c.file)) ? ExamplePath(c.file) : korven::test::TestDataPath(c.file));
+    // IDES, the first figure of the data file's third line: 2 shaft length given.
+    std::istringstream lines(ReadFile(kvd));
+    std::string line;
+    for (int i = 0; i < 3; ++i) std::getline(lines, line);
+    int ides = 0;
+    std::istringstream(line) >> ides;
+    EXPECT_EQ(ides, c.lengthGiven ? 2 : 1);
+    const fs::path pdf = dir / (kvd.stem().string() + ".pdf");
+    const Shell made = Sh(Korven("report " + Quote(kvd) + " --out " + Quote(pdf)));
+    ASSERT_EQ(made.code, 0) << made.out;
+    const std::vector<Table> expected = ReportTables(fs::path(kvd).replace_extension(".kvo"));
+    const std::vector<Table> shown = PdfTables(PdfText(pdf));
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(shown.size(), expected.size());
+    for (size_t t = 0; t < expected.size(); ++t) {
+      ASSERT_EQ(shown[t].size(), expected[t].size()) << "table " << t;
+      for (size_t r = 0; r < expected[t].size(); ++r) EXPECT_EQ(shown[t][r], expected[t][r]) << "table " << t << " row " << r;
+    }
+  }
+}
+
 // A table longer than its page goes on under its caption with "(continued)"
 // and its heading again, from the row after the last one shown.
 TEST_F(Report, LongTableContinuesWithItsHeading) {
   const fs::path kvd = Copy(ExamplePath("sand-clay-english.kvd"));
   ASSERT_EQ(Sh(Korven("report " + Quote(kvd) + " --out " + Quote(dir / "r.pdf"))).code, 0);
   const int pages = PdfPages(dir / "r.pdf");
-  const std::regex row(R"(\n\s+(\d+\.\d\d)\s+\d+\.\d\d\s+\d+\.\d\d\s+\d+\.\d\d\s+\d+\.\d\d\s+\d+\.\d\d)");
+  const std::regex row(R"(\n\s+(\d+\.\d)\s+\d+\.\d\d\s+\d+\.\d\d\s+\d+\.\d\d\s+\d+\.\d\d\s+\d+\.\d\d)");
   int continued = 0;
   std::string previous = PdfText(dir / "r.pdf", 1);
   for (int page = 2; page <= pages; ++page) {
@@ -329,7 +435,7 @@ TEST_F(Report, FiguresKeepTheirPeriodInACommaLocale) {
   EXPECT_TRUE(std::regex_search(first, std::regex(R"(Stem diameter\s+3\.00 ft)"))) << first;
   EXPECT_EQ(first.find("3,00"), std::string::npos) << first;
   const std::string table = PdfText(dir / "r.pdf", 3);
-  EXPECT_TRUE(std::regex_search(table, std::regex(R"(\n\s+6\.00\s+1\.57\s+3\.11)"))) << table;
+  EXPECT_TRUE(std::regex_search(table, std::regex(R"(\n\s+6\.0\s+1\.57\s+3\.11)"))) << table;
 }
 
 // A load test given with --measured is drawn on the load-settlement graphs,

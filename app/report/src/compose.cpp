@@ -591,9 +591,17 @@ class TComposer {
              << QStringLiteral("QDN: allowable load with the factors of safety on side and base resistance")
              << QStringLiteral("QU/VOLUME: total ultimate resistance per volume of concrete");
     Paragraph(legend.join(QStringLiteral("; ")) + QStringLiteral("."));
-    Paragraph(QStringLiteral("One row for every foot of shaft length, as computed%1; the design shaft is in bold.")
-                  .arg(LengthMode() ? QStringLiteral(" (the text report interpolates them at the depth increment)")
-                                    : QString()));
+    // The rows and figures of the text report's tables.
+    if (LengthMode())
+      Paragraph(QStringLiteral("The rows of the text report: one at every depth increment of %1, interpolated "
+                               "between the capacities at every foot of shaft length; a row at the length of the "
+                               "design shaft is in bold.")
+                    .arg(Length(InputValueOf(r_, "DZ"))));
+    else
+      Paragraph(QStringLiteral("The rows of the text report: one for every foot of shaft length down to the design "
+                               "shaft, which is in bold; where the design load is not reached, the rows at every "
+                               "depth increment of %1 follow.")
+                    .arg(Length(InputValueOf(r_, "DZ"))));
     const QString f = QStringLiteral("(%1)").arg(F());
     const std::vector<QString> names =
         lrfd ? std::vector<QString>{QStringLiteral("LENGTH"), QStringLiteral("VOLUME"), QStringLiteral("QS"),
@@ -607,6 +615,9 @@ class TComposer {
                                         QStringLiteral("(%1)").arg(UnitText(r_.units.volume)),
                                         f, f, f, f, f,
                                         lrfd ? f : QStringLiteral("(%1)").arg(UnitText(r_.units.perVolume))};
+    // The decimals of the text report's columns: the length one, the volume
+    // and the forces two (SI one), the last column two.
+    const int lengthDecimals = 1, figureDecimals = r_.input.si ? 1 : 2, lastDecimals = 2;
     Overview();
     // One column width for every diameter: the tables line up page after page.
     const double w = flow_.Body().width() / 8;
@@ -617,29 +628,42 @@ class TComposer {
       t->Head = {names, units};
       t->Widths.assign(8, w);
       t->RightAligned.assign(8, true);
-      t->Rows.reserve(d.rows.size());
-      t->Bold.assign(d.rows.size(), false);
-      for (size_t i = 0; i < d.rows.size(); ++i) {
-        const CapacityRowResult& row = d.rows[i];
-        const double last = lrfd ? row.totalReduced : row.totalPerVolume;
-        t->Rows.push_back({Num(row.length, dec_.length), Num(row.volume, dec_.volume), Num(row.side, dec_.load),
-                           Num(row.tip, dec_.load), Num(row.total, dec_.load),
-                           Num(lrfd ? row.sideReduced : row.totalBaseFactor, dec_.load),
-                           Num(lrfd ? row.tipReduced : row.totalReduced, dec_.load),
-                           Num(last, lrfd ? dec_.load : dec_.perVolume)});
-        if (static_cast<int>(i) == d.designRow) t->Bold[i] = true;
+      const bool hasDesign = d.designRow >= 0 && d.designRow < static_cast<int>(d.rows.size());
+      const QString designLength =
+          hasDesign ? Num(d.rows[static_cast<size_t>(d.designRow)].length, lengthDecimals) : QString();
+      bool designShown = false;
+      t->Rows.reserve(d.reportRows.size());
+      for (const CapacityRowResult& row : d.reportRows) {
+        const QString length = Num(row.length, lengthDecimals);
+        t->Rows.push_back({length, Num(row.volume, figureDecimals), Num(row.side, figureDecimals),
+                           Num(row.tip, figureDecimals), Num(row.total, figureDecimals),
+                           Num(lrfd ? row.sideReduced : row.totalBaseFactor, figureDecimals),
+                           Num(lrfd ? row.tipReduced : row.totalReduced, figureDecimals),
+                           Num(lrfd ? row.totalReduced : row.totalPerVolume, lastDecimals)});
+        // The design shaft's row; in shaft-length mode the row at its length,
+        // when the depth increment meets it.
+        const bool design = hasDesign && !designShown && length == designLength;
+        t->Bold.push_back(design);
+        designShown = designShown || design;
       }
       if (flow_.Remaining() < 2.0 * kDpi) flow_.BreakPage();
       Subheading(t->Caption);
-      if (d.designRow >= 0 && d.designRow < static_cast<int>(d.rows.size()))
-        Paragraph(QStringLiteral("Design shaft (in bold): %1 long.")
-                      .arg(Length(d.rows[static_cast<size_t>(d.designRow)].length)));
+      if (hasDesign)
+        Paragraph(QStringLiteral("Design shaft%1: %2 long.")
+                      .arg(designShown ? QStringLiteral(" (in bold)") : QString(),
+                           Length(d.rows[static_cast<size_t>(d.designRow)].length)));
       else
         Paragraph(LengthMode() ? QStringLiteral("No design shaft.")
                                : QStringLiteral("No design shaft: no shaft of this diameter in the profile carries "
                                                 "the design load."));
-      if (t->Rows.empty()) {
+      if (d.rows.empty()) {
         Paragraph(QStringLiteral("No capacity row: the profile is too short for the tip zone of this diameter."));
+        continue;
+      }
+      if (t->Rows.empty()) {
+        Paragraph(QStringLiteral("The text report has no row for this diameter: no depth increment of %1 lies "
+                                 "between the shortest shaft and the design shaft.")
+                      .arg(Length(InputValueOf(r_, "DZ"))));
         continue;
       }
       AddTable(flow_, t);

@@ -77,8 +77,16 @@ struct SettlementCurveResult {
 struct DiameterResult {
   double stemDiameter = 0;
   double baseDiameter = 0;  // the bell, or the rock socket when the tip is in strong rock
+  // The capacity rows at every foot of shaft length, down to the design
+  // shaft (or to the last row when the diameter has none).
   std::vector<CapacityRowResult> rows;
   int designRow = -1;  // index in rows of the design shaft; -1 when the diameter has none
+  // The capacity table of the diameter as the report prints it, row by row:
+  // in design-load mode the rows above down to the design shaft, followed,
+  // when the design load is not reached, by the table at regular depths; in
+  // shaft-length mode the table at every depth increment DZ, interpolated
+  // between the rows above.
+  std::vector<CapacityRowResult> reportRows;
   int tipLayer = 0;    // layer number holding the design shaft's tip (0: none)
   // How the load-settlement curves were found: "t-z" (tip in soil: trend,
   // upper and lower bound), "rock socket", "weak rock", "decomposed rock";
