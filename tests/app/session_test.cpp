@@ -58,6 +58,12 @@ struct TRecordingFrame : TSessionFrame {
   void ShowDataDialog(DataDialog kind) override { events.push_back("show " + std::to_string(static_cast<int>(kind))); }
   void CloseDataDialog(DataDialog kind) override { events.push_back("close " + std::to_string(static_cast<int>(kind))); }
   void Busy(bool busy) override { events.push_back(busy ? "busy" : "idle"); }
+  // The completion message alone; what the run's files say is kept apart.
+  void RunCompleted(const std::string& completion, const TRunSummary& result) override {
+    informations.push_back(completion);
+    results.push_back(result);
+  }
+  std::vector<TRunSummary> results;
 
   std::string NextName() {
     if (fileNames.empty()) return {};

@@ -209,6 +209,7 @@ bool TProjectSession::Save() {
   if (IsUntitled()) return SaveAs();
   try {
     project_.SaveProject();
+    frame_.Saved();
     return true;
   } catch (const SaveError& e) {
     frame_.Error(e.what());
@@ -232,6 +233,7 @@ bool TProjectSession::SaveAs() {
     try {
       project_.SaveProject();
       saved = true;
+      frame_.Saved();
     } catch (const SaveError& e) {
       frame_.Error(e.what());
     }
@@ -330,8 +332,11 @@ void TProjectSession::RunAnalysis(TEngineRunner& engine) {
     status = engine.Call(kRequestAnalysis);
   }
 
-  // 8. and 9. Completion, then the graphs.
-  frame_.Information(status == 0 ? kCompleted : kCompletedWithErrors);
+  // 8. and 9. Completion with what the run's files say (the most efficient
+  //    shaft, the warnings), then the graphs.
+  lastRun_ = ReadRunSummary(TwinFileName(kReportExtension), TwinFileName(kNotesExtension));
+  hasRun_ = true;
+  frame_.RunCompleted(status == 0 ? kCompleted : kCompletedWithErrors, lastRun_);
   SetPlotsAvailable(false);
   if (Exists(TwinFileName(kPlotExtension))) SetPlotsAvailable(ReadPlots(true));
 }

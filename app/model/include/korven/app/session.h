@@ -18,6 +18,7 @@
 #include "korven/app/project.h"
 #include "korven/app/recentfiles.h"
 #include "korven/app/resultgraphs.h"
+#include "korven/app/runresult.h"
 
 namespace korven::app {
 
@@ -94,6 +95,14 @@ class TSessionFrame {
   virtual void CloseDataDialog(DataDialog) {}
   // The engine computes (true) or has returned (false): the hourglass.
   virtual void Busy(bool) {}
+  // The engine has returned: `completion` is the completion message of the
+  // run status, `result` what the run's files say. The default shows both
+  // (RunMessage) in an information box.
+  virtual void RunCompleted(const std::string& completion, const TRunSummary& result) {
+    Information(RunMessage(completion, result));
+  }
+  // The project was written to its data file.
+  virtual void Saved() {}
 };
 
 // The engine library as the run sees it.
@@ -193,6 +202,10 @@ class TProjectSession {
   // call it, read the plot data, unload it, remove names.dat, restore the
   // locale.
   void RunAnalysis(TEngineRunner& engine);
+  // What the last run of this session left in its files; HasRun() false
+  // before the first run.
+  bool HasRun() const { return hasRun_; }
+  const TRunSummary& LastRun() const { return lastRun_; }
 
  private:
   void SetPlotsAvailable(bool available);
@@ -208,6 +221,8 @@ class TProjectSession {
   bool plotsAvailable_ = false;
   int openFilterIndex_ = 0;
   bool engineLoaded_ = false;  // only while a run holds the engine
+  bool hasRun_ = false;
+  TRunSummary lastRun_;
 };
 
 }  // namespace korven::app
