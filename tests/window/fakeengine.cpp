@@ -1,7 +1,8 @@
 // A stand-in for korvencalc in the run tests: records what the main window
 // hands the engine (request code, current folder, names.dat, numeric locale
 // during the call) into fake-engine.log in the current folder, writes the
-// plot data file named in names.dat from KORVEN_FAKE_PLOT (a file to copy)
+// report, plot data file and run notes named in names.dat from
+// KORVEN_FAKE_REPORT, KORVEN_FAKE_PLOT and KORVEN_FAKE_NOTES (files to copy)
 // and returns KORVEN_FAKE_STATUS (default 0).
 #include <unistd.h>
 
@@ -38,9 +39,16 @@ extern "C" __attribute__((visibility("default"))) std::int32_t KORVEN_FAKE_ENTRY
   log << "numeric=" << (numeric ? numeric : "") << "\n";
   for (const std::string& line : lines) log << "names=" << line << "\n";
 
-  if (const char* plot = std::getenv("KORVEN_FAKE_PLOT"); plot && *plot && lines.size() >= 5) {
-    std::ifstream in(plot, std::ios::binary);
-    std::ofstream out(lines[4], std::ios::binary);
+  // The run files named in names.dat, copied from the files the test names.
+  const struct {
+    const char* variable;
+    std::size_t line;
+  } outputs[] = {{"KORVEN_FAKE_REPORT", 3}, {"KORVEN_FAKE_PLOT", 4}, {"KORVEN_FAKE_NOTES", 5}};
+  for (const auto& output : outputs) {
+    const char* source = std::getenv(output.variable);
+    if (!source || !*source || lines.size() <= output.line) continue;
+    std::ifstream in(source, std::ios::binary);
+    std::ofstream out(lines[output.line], std::ios::binary);
     out << in.rdbuf();
   }
   const char* status = std::getenv("KORVEN_FAKE_STATUS");

@@ -21,6 +21,7 @@
 #include "korven/ui/mdichild.h"
 #include "korven/window/aboutbox.h"
 #include "korven/window/elevationform.h"
+#include "korven/window/helpwindow.h"
 #include "testsupport.h"
 
 using namespace korven;
@@ -146,7 +147,7 @@ class TMainFormTest : public QObject {
     QCOMPARE(MenuTexts(form_->findChild<QMenu*>("MethodMenu")),
              (QStringList{"Specify the shaft length", "Specify the design load"}));
     QCOMPARE(MenuTexts(TopMenu(*form_, "&Computation")),
-             (QStringList{"&Run Analysis", "Edit I&nput Text", "Edit &Processor-Run Notes",
+             (QStringList{"&Run Analysis", "View O&utput", "Edit I&nput Text", "Edit &Processor-Run Notes",
                           "Edit &Output Text", "&View Shaft Elevation"}));
     QCOMPARE(MenuTexts(TopMenu(*form_, "&Graphics")),
              (QStringList{"Ultimate &Skin Friction vs Depth", "Ultimate &Tip Resistance vs Depth",
@@ -173,13 +174,27 @@ class TMainFormTest : public QObject {
                                  "Combined Plot (LRFD/ASD)", "Load vs. Settlement"}));
   }
 
+  // The caption names the data file and marks unsaved changes ("[*]" is
+  // where Qt shows the mark); the status bar names the file saved.
   void captionFollowsTheDataFile() {
-    QCOMPARE(form_->windowTitle(), QStringLiteral("KORVEN 2012.7.17 - NewShaft"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("KORVEN 2012.7.17 - NewShaft[*]"));
+    QVERIFY(!form_->isWindowModified());
     form_->OpenDataFile(Example("caption", "site.a.kvd"), app::ReadMode::Current, true, true);
-    QCOMPARE(form_->windowTitle(), QStringLiteral("KORVEN 2012.7.17 - Site"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("KORVEN 2012.7.17 - Site[*]"));
+    QVERIFY(!form_->isWindowModified());
+    // A change made without telling the window (a typed value) is seen too.
+    form_->Project().SetModified(true);
+    QTRY_VERIFY(form_->isWindowModified());
+    QVERIFY(form_->SavedStatus().isEmpty());
     prompter_->fileNames.push_back(QDir(Folder("caption")).filePath("pier 7.kvd"));
     form_->FileSaveAsClick();
-    QCOMPARE(form_->windowTitle(), QStringLiteral("KORVEN 2012.7.17 - Pier 7"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("KORVEN 2012.7.17 - Pier 7[*]"));
+    QVERIFY(!form_->isWindowModified());
+    QVERIFY(form_->SavedStatus().startsWith("Saved " + QDir(Folder("caption")).filePath("pier 7.kvd") + " at "));
+    // A "[*]" of the file's own name is no mark.
+    prompter_->fileNames.push_back(QDir(Folder("caption")).filePath("a[*]b.kvd"));
+    form_->FileSaveAsClick();
+    QCOMPARE(form_->windowTitle(), QStringLiteral("KORVEN 2012.7.17 - A[*][*]b[*]"));
     QCOMPARE(prompter_->saveRequests.first().title, QStringLiteral("Save Site As"));
     QCOMPARE(prompter_->saveRequests.first().filters,
              (QStringList{"KORVEN 7.0(*.kvd)", "All File(*.*)"}));
@@ -324,7 +339,7 @@ class TMainFormTest : public QObject {
     const QString file = Example("startup", "site.kvd");
     form_->StartUp({QDir(Folder("startup")).filePath("site")});
     QCOMPARE(FileName(), file);
-    QCOMPARE(form_->windowTitle(), QStringLiteral("KORVEN 2012.7.17 - Site"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("KORVEN 2012.7.17 - Site[*]"));
     QCOMPARE(form_->RecentFiles().Count(), 0);        // not remembered
     QCOMPARE(QDir::currentPath(), startFolder_);      // folder unchanged
     QVERIFY(form_->ElevationView() != nullptr);       // the elevation view opens at once
@@ -332,7 +347,7 @@ class TMainFormTest : public QObject {
     form_ = std::make_unique<TMainForm>();
     form_->StartUp({QDir(Folder("startup")).filePath("missing")});
     QCOMPARE(FileName(), QStringLiteral("NewShaft.kvd"));
-    QCOMPARE(form_->windowTitle(), QStringLiteral("KORVEN 2012.7.17 - NewShaft"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("KORVEN 2012.7.17 - NewShaft[*]"));
     QVERIFY(prompter_->informations.isEmpty());
   }
 
@@ -456,9 +471,14 @@ class TMainFormTest : public QObject {
     Popup(comp);
     QVERIFY(form_->Action(Command::CompNotes)->isEnabled());
 
-    form_->SetWordProcessor(QDir(folder).filePath("no such editor"));
+    // A failed start names the command and where to choose another editor.
+    const QString missing = QDir(folder).filePath("no such editor");
+    form_->SetWordProcessor(missing);
     form_->CompNotesClick();
-    QCOMPARE(prompter_->informations.last(), QStringLiteral("An error occurred in running the Word Processor"));
+    QCOMPARE(prompter_->informations.last(),
+             "An error occurred in running the Word Processor\n\nThe command was: " + missing + " \"" +
+                 QString(file).replace(".kvd", ".kvr") +
+                 "\"\nChoose the text editor in Data | Control Options... (Text Editor).");
   }
 
   void helpOpensFilesFromTheProgramFolder() {
@@ -473,16 +493,45 @@ class TMainFormTest : public QObject {
     QCOMPARE(catcher.urls.size(), 1);
     QCOMPARE(catcher.urls.first().toLocalFile(), QDir(folder).filePath("Korven 2012 Users Manual.pdf"));
 
-    form_->HelpContentsClick();  // Korven_2012.chm is not there
+    form_->HelpTechnicalClick();  // not there
     QCOMPARE(catcher.urls.size(), 1);
     QCOMPARE(prompter_->informations.size(), 1);
-    QVERIFY(prompter_->informations.first().contains("Korven_2012.chm"));
+    QVERIFY(prompter_->informations.first().contains("KorvenTechnicalManual.bat"));
 
     form_->HelpUpdatesClick();
     QCOMPARE(catcher.urls.size(), 2);
     QVERIFY(catcher.urls.last().toString().contains("2012.7.17"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+  }
+
+  // Help | Contents needs no file beside the program: the user's sections
+  // of the README and the data-file description are built in, and the link
+  // between them is followed.
+  void helpContentsShowsTheBuiltInHelp() {
+    form_->SetProgramFolder(Folder("empty program folder"));
+    form_->HelpContentsClick();
+    QVERIFY(prompter_->informations.isEmpty());
+    THelpWindow* help = form_->HelpWindow();
+    QVERIFY(help != nullptr);
+    const QString guide = help->Browser()->toPlainText();
+    QVERIFY(guide.contains("Starting the application"));
+    QVERIFY(guide.contains("Running analyses"));
+    QVERIFY(!guide.contains("Building by hand"));
+    QVERIFY(!guide.contains("Fuzzing"));
+
+    help->Browser()->setSource(help->Browser()->source().resolved(QUrl("docs/data-file.md")));
+    QVERIFY(help->Browser()->toPlainText().contains("DIALIM"));
+    // A link into the sources says that it is no help page.
+    help->Browser()->setSource(QUrl(QString::fromLatin1(kHelpGuide)).resolved(QUrl("bench/README.md")));
+    QVERIFY(help->Browser()->toPlainText().contains("not of its help"));
+
+    // The help stays open when the project is replaced; a second Contents
+    // brings it to the front.
+    form_->FileNewClick();
+    form_->HelpContentsClick();
+    QCOMPARE(form_->HelpWindow(), help);
+    QCOMPARE(form_->MdiArea()->activeSubWindow()->widget(), help);
   }
 
   void aboutBoxTexts() {

@@ -12,6 +12,7 @@
 
 #include "korven/units/numtext.h"
 #include "korven/window/enginelibrary.h"
+#include "korven/window/reportwindow.h"
 #include "testsupport.h"
 
 using namespace korven;
@@ -81,6 +82,8 @@ class TRunTest : public QObject {
     QDir::setCurrent(startFolder_);
     qunsetenv("KORVEN_FAKE_STATUS");
     qunsetenv("KORVEN_FAKE_PLOT");
+    qunsetenv("KORVEN_FAKE_REPORT");
+    qunsetenv("KORVEN_FAKE_NOTES");
     prompter_ = std::make_unique<ui::TRecordingPrompter>();
     form_ = std::make_unique<TMainForm>();
   }
@@ -100,7 +103,10 @@ class TRunTest : public QObject {
 
     form_->CompRunClick();
 
-    QCOMPARE(prompter_->informations, QStringList{kCompleted});
+    // The message offers the report, with the most efficient shaft.
+    QVERIFY(prompter_->informations.isEmpty());
+    QCOMPARE(prompter_->offers.size(), 1);
+    QVERIFY(prompter_->offers.first().startsWith(kCompleted + "\n\nMost efficient shaft: stem 3.00 ft, base 3.00 ft"));
     QVERIFY(prompter_->errors.isEmpty());
     QVERIFY(!form_->Project().IsModified());  // saved before the run
     QVERIFY(test::ReadAll(file).startsWith("Bridge bent 4"));
@@ -116,7 +122,7 @@ class TRunTest : public QObject {
 
     // A second run loads the engine afresh.
     form_->CompRunClick();
-    QCOMPARE(prompter_->informations, (QStringList{kCompleted, kCompleted}));
+    QCOMPARE(prompter_->offers.size(), 2);
   }
 
   void handsTheEngineNamesDatInTheClassicLocale() {
@@ -161,11 +167,55 @@ class TRunTest : public QObject {
 
     form_->CompRunClick();
 
-    QCOMPARE(prompter_->informations, QStringList{kCompletedWithErrors});
+    // The fake engine wrote no report: nothing to offer.
+    QCOMPARE(prompter_->informations.size(), 1);
+    QVERIFY(prompter_->informations.first().startsWith(kCompletedWithErrors + "\n\nThe output file could not be read."));
     QVERIFY(form_->PlotsAvailable());
     QCOMPARE(form_->Graphs().pltSkin.PointCount(), 4);
     QVERIFY(form_->Action(Command::ToolCombine)->isEnabled());
     QVERIFY(!QFileInfo::exists(QDir(QFileInfo(file).absolutePath()).filePath("names.dat")));
+  }
+
+  // The message after a run, the status bar and the report offered, from
+  // the files a fake engine leaves: a report in SI units with 30 warning
+  // blocks, run notes with two.
+  void headlineComesFromTheRunFiles() {
+    const QString file = Project(QStringLiteral("headline"));
+    const QString notes = QDir(work_.path()).filePath("headline.kvr");
+    QVERIFY(test::WriteAll(notes, " 15 76 0 76\n\n*** WARNING ***\nA\n\n       INCREASE THE SOIL DEPTH TO GIVE\n"));
+    qputenv("KORVEN_FAKE_REPORT", test::GoldenFile("gravel-si-lrfd", ".kvo").toLocal8Bit());
+    qputenv("KORVEN_FAKE_NOTES", notes.toLocal8Bit());
+    OpenForRun(file, QStringLiteral(KORVEN_FAKE_ENGINE));
+    prompter_->acceptOffers = true;
+
+    form_->CompRunClick();
+
+    QCOMPARE(prompter_->offers,
+             QStringList{kCompleted +
+                         "\n\nMost efficient shaft: stem 1.2 m, base 1.2 m, length 12 m; ultimate capacity 8657.34 kN."
+                         "\nWarnings and errors: 30 in the report, 2 in the run notes. Read them before using the "
+                         "figures."});
+    QCOMPARE(prompter_->offerActions, QStringList{"Open Report"});
+    QVERIFY(prompter_->informations.isEmpty());
+    QVERIFY2(form_->RunStatus().startsWith("Last run (pier 4.kvd, "), qPrintable(form_->RunStatus()));
+    QVERIFY(form_->RunStatus().endsWith(
+        "stem 1.2 m, base 1.2 m, length 12 m, ultimate capacity 8657.34 kN; warnings: 30 in the report, 2 in the "
+        "run notes"));
+    QVERIFY2(form_->SavedStatus().startsWith("Saved " + QFileInfo(file).absoluteFilePath()),
+             qPrintable(form_->SavedStatus()));
+    // The offer was taken: the report window shows this report.
+    TReportWindow* report = form_->ReportWindow();
+    QVERIFY(report != nullptr);
+    QCOMPARE(QFileInfo(report->FileName()).fileName(), QStringLiteral("pier 4.kvo"));
+    QCOMPARE(report->Marks().size(), std::size_t{30});
+
+    // Declined, the message leaves the windows as they are.
+    prompter_->acceptOffers = false;
+    report->parentWidget()->close();
+    QTRY_VERIFY(form_->ReportWindow() == nullptr);
+    form_->CompRunClick();
+    QCOMPARE(prompter_->offers.size(), 2);
+    QVERIFY(form_->ReportWindow() == nullptr);
   }
 
   void damagedPlotFileIsReported() {
@@ -177,8 +227,9 @@ class TRunTest : public QObject {
 
     form_->CompRunClick();
 
-    QCOMPARE(prompter_->informations,
-             (QStringList{kCompleted, QStringLiteral("An error occured in running the main program.")}));
+    QCOMPARE(prompter_->informations.size(), 2);
+    QVERIFY(prompter_->informations.first().startsWith(kCompleted));
+    QCOMPARE(prompter_->informations.last(), QStringLiteral("An error occured in running the main program."));
     QVERIFY(!form_->PlotsAvailable());
     QVERIFY(!form_->Action(Command::ToolCombine)->isEnabled());
   }
@@ -274,7 +325,8 @@ class TRunTest : public QObject {
     const QString folder = QFileInfo(file).absolutePath();
     OpenForRun(file, QStringLiteral(KORVEN_CALC_PATH));
     form_->CompRunClick();
-    QCOMPARE(prompter_->informations, QStringList{kCompleted});
+    QCOMPARE(prompter_->offers.size(), 1);
+    QVERIFY(prompter_->offers.first().startsWith(kCompleted));
     QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray(","));  // restored
     std::setlocale(LC_ALL, previous.c_str());
 

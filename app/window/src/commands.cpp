@@ -78,6 +78,8 @@ constexpr std::array<TCommandRow, kCommandCount> kRows{{
     // Computation.
     {.Id = Command::CompRun, .Place = Menu::Computation, .Name = "CompRun", .Text = "&Run Analysis",
      .Handler = &F::CompRunClick},
+    {.Id = Command::CompViewOutput, .Place = Menu::Computation, .Name = "CompViewOutput", .Text = "View O&utput",
+     .Handler = &F::CompViewOutputClick, .Enabled = ReportExists},
     {.Id = Command::CompInputText, .Place = Menu::Computation, .Name = "CompInputText", .Text = "Edit I&nput Text",
      .Handler = &F::CompInputTextClick, .Enabled = DataFileExists},
     {.Id = Command::CompNotes, .Place = Menu::Computation, .Name = "CompNotes", .Text = "Edit &Processor-Run Notes",

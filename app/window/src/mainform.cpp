@@ -4,12 +4,14 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -28,7 +30,9 @@
 #include "korven/ui/prompts.h"
 #include "korven/window/aboutbox.h"
 #include "korven/window/elevationform.h"
+#include "korven/window/helpwindow.h"
 #include "korven/window/icons.h"
+#include "korven/window/reportwindow.h"
 #include "korven/window/settings.h"
 
 namespace korven::window {
@@ -36,6 +40,9 @@ namespace korven::window {
 namespace {
 
 constexpr const char* kWordProcessorFailed = "An error occurred in running the Word Processor";
+constexpr const char* kOpenReport = "Open Report";
+// How often the caption looks whether the project has unsaved changes.
+constexpr int kModifiedCheckMs = 400;
 
 DataDialogFactory& DialogFactory() {
   static DataDialogFactory factory;
@@ -101,7 +108,17 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), session_(*this) {
   });
 
   CreateCommands();
-  statusBar();
+  // The status bar keeps the file saved last and the last run's result; the
+  // hints of the commands show over them while a menu is open.
+  savedStatus_ = new QLabel(this);
+  savedStatus_->setObjectName(QStringLiteral("SavedStatus"));
+  runStatus_ = new QLabel(this);
+  runStatus_->setObjectName(QStringLiteral("RunStatus"));
+  statusBar()->addWidget(runStatus_, 1);
+  statusBar()->addWidget(savedStatus_);
+  auto* modifiedCheck = new QTimer(this);
+  connect(modifiedCheck, &QTimer::timeout, this, &TMainForm::UpdateModified);
+  modifiedCheck->start(kModifiedCheckMs);
   setAcceptDrops(true);
   setWindowIcon(MakeToolIcon(ToolIcon::ViewSoilProfile));
 
@@ -376,7 +393,43 @@ std::string TMainForm::SaveFileName(app::TFileRequest& request) {
   return ChosenFile(name);
 }
 
-void TMainForm::CaptionChanged() { setWindowTitle(FromPath(session_.Caption())); }
+void TMainForm::CaptionChanged() {
+  // "[*]" is where Qt shows the mark of unsaved changes; one in a file's
+  // name is doubled to stand for itself.
+  setWindowTitle(FromPath(session_.Caption()).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) +
+                 QStringLiteral("[*]"));
+  UpdateModified();
+}
+
+void TMainForm::UpdateModified() {
+  const bool modified = session_.Project().IsModified();
+  if (modified != isWindowModified()) setWindowModified(modified);
+}
+
+void TMainForm::Saved() {
+  savedStatus_->setText(tr("Saved %1 at %2")
+                            .arg(QDir::toNativeSeparators(FromPath(session_.FileName())),
+                                 QLocale().toString(QTime::currentTime(), QLocale::ShortFormat)));
+  UpdateModified();
+}
+
+void TMainForm::RunCompleted(const std::string& completion, const app::TRunSummary& result) {
+  runStatus_->setText(tr("Last run (%1, %2): %3")
+                          .arg(QFileInfo(FromPath(session_.FileName())).fileName(),
+                               QLocale().toString(QTime::currentTime(), QLocale::ShortFormat),
+                               QString::fromStdString(app::RunResultLine(result))));
+  // An open report window shows the new report behind the message.
+  if (TReportWindow* window = ReportWindow()) window->Reload();
+  const QString message = QString::fromStdString(app::RunMessage(completion, result));
+  if (!result.ReportRead) {
+    ui::Information(this, message);
+    return;
+  }
+  if (ui::Offer(this, message, tr(kOpenReport))) ShowReportWindow();
+}
+
+QString TMainForm::SavedStatus() const { return savedStatus_->text(); }
+QString TMainForm::RunStatus() const { return runStatus_->text(); }
 
 void TMainForm::ReloadChildren() {
   for (QMdiSubWindow* sub : mdiArea_->subWindowList())
@@ -385,9 +438,10 @@ void TMainForm::ReloadChildren() {
 
 void TMainForm::CloseChildren() {
   // The elevation view only reads the project: it stays and follows the
-  // new one. Every other child closes (and stores what it shows first).
+  // new one; the help has nothing of the project. Every other child closes
+  // (and stores what it shows first).
   for (QMdiSubWindow* sub : mdiArea_->subWindowList())
-    if (sub != elevation_.data()) sub->close();
+    if (sub != elevation_.data() && sub != help_.data()) sub->close();
 }
 
 void TMainForm::Busy(bool busy) {
@@ -408,6 +462,12 @@ QMdiSubWindow* TMainForm::AddChildWindow(QWidget* widget) {
 TElevationForm* TMainForm::ElevationView() const {
   return elevation_ ? qobject_cast<TElevationForm*>(elevation_->widget()) : nullptr;
 }
+
+TReportWindow* TMainForm::ReportWindow() const {
+  return report_ ? qobject_cast<TReportWindow*>(report_->widget()) : nullptr;
+}
+
+THelpWindow* TMainForm::HelpWindow() const { return help_ ? qobject_cast<THelpWindow*>(help_->widget()) : nullptr; }
 
 bool TMainForm::StoreActiveChild() {
   QMdiSubWindow* sub = mdiArea_->currentSubWindow();
@@ -509,8 +569,33 @@ void TMainForm::OpenTextFile(const QString& fileName) {
   const QString path = QFileInfo(fileName).absoluteFilePath();
   // The program and the path as one argument: no shell, so blanks and
   // quotes in the path are safe.
-  if (wordProcessor_.isEmpty() || !QProcess::startDetached(wordProcessor_, {path}))
-    ui::Information(this, QString::fromLatin1(kWordProcessorFailed));
+  if (!wordProcessor_.isEmpty() && QProcess::startDetached(wordProcessor_, {path})) return;
+  // Which command failed, and where to choose another editor.
+  const QString command = wordProcessor_.isEmpty()
+                              ? tr("No text editor is set.")
+                              : tr("The command was: %1 \"%2\"").arg(QDir::toNativeSeparators(wordProcessor_),
+                                                                      QDir::toNativeSeparators(path));
+  ui::Information(this, QString::fromLatin1(kWordProcessorFailed) + QStringLiteral("\n\n") + command +
+                            QStringLiteral("\n") +
+                            tr("Choose the text editor in Data | Control Options... (Text Editor)."));
+}
+
+void TMainForm::CompViewOutputClick() { ShowReportWindow(); }
+
+void TMainForm::ShowReportWindow() {
+  if (report_) {
+    if (report_->isMinimized()) report_->showNormal();
+    mdiArea_->setActiveSubWindow(report_);
+    ReportWindow()->Reload();
+    return;
+  }
+  auto* window = new TReportWindow(session_);
+  const QSize size = window->size();
+  report_ = AddChildWindow(window);
+  // As wide as the report's lines, as high as the area allows.
+  const QSize area = mdiArea_->viewport()->size();
+  report_->resize(std::min(size.width() + 20, std::max(area.width(), 320)),
+                  std::max(std::min(size.height(), area.height()), 240));
 }
 
 void TMainForm::CompInputTextClick() { OpenTextFile(FromPath(session_.FileName())); }
@@ -571,7 +656,18 @@ void TMainForm::OpenHelpFile(const char* name) {
     ui::Information(this, tr("No program is set up to open \"%1\".").arg(QDir::toNativeSeparators(path)));
 }
 
-void TMainForm::HelpContentsClick() { OpenHelpFile(kHelpContents); }
+void TMainForm::HelpContentsClick() {
+  // The help built into the program.
+  if (help_) {
+    if (help_->isMinimized()) help_->showNormal();
+    mdiArea_->setActiveSubWindow(help_);
+    return;
+  }
+  help_ = AddChildWindow(new THelpWindow);
+  const QSize area = mdiArea_->viewport()->size();
+  help_->resize(std::min(help_->width(), std::max(area.width(), 320)),
+                std::min(help_->height(), std::max(area.height(), 240)));
+}
 void TMainForm::HelpManualClick() { OpenHelpFile(kUsersManual); }
 void TMainForm::HelpTechnicalClick() { OpenHelpFile(kTechnicalManual); }
 
@@ -604,7 +700,7 @@ void TMainForm::ToolOutputClick() {
                               .arg(QDir::toNativeSeparators(QFileInfo(report).absoluteFilePath())));
     return;
   }
-  OpenTextFile(report);
+  ShowReportWindow();
 }
 
 void TMainForm::ToolElevationClick() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace korven::ui {
 
@@ -36,6 +37,14 @@ class QtPrompter : public TPrompter {
     if (button == QMessageBox::Yes) return Answer::Yes;
     if (button == QMessageBox::No) return Answer::No;
     return Answer::Cancel;
+  }
+  bool Offer(QWidget* parent, const QString& text, const QString& action) override {
+    QMessageBox box(QMessageBox::Information, BoxTitle(), Lines(text), QMessageBox::Ok, parent);
+    QPushButton* chosen = box.addButton(action, QMessageBox::AcceptRole);
+    box.setDefaultButton(chosen);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == chosen;
   }
   QString OpenFileName(QWidget* parent, FileRequest& request) override {
     return Run(parent, request, QFileDialog::AcceptOpen);
@@ -82,5 +91,8 @@ void SetPrompter(TPrompter* prompter) { Current() = prompter; }
 void Information(QWidget* parent, const QString& text) { Prompter().Information(parent, text); }
 void Error(QWidget* parent, const QString& text) { Prompter().Error(parent, text); }
 Answer Confirm(QWidget* parent, const QString& text) { return Prompter().Confirm(parent, text); }
+bool Offer(QWidget* parent, const QString& text, const QString& action) {
+  return Prompter().Offer(parent, text, action);
+}
 
 }  // namespace korven::ui

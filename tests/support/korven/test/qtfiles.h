@@ -25,6 +25,13 @@ inline QString ExampleFile(const QString& name) {
   return QFile::decodeName(QByteArray::fromStdString(ExamplePath(QFile::encodeName(name).toStdString()).string()));
 }
 
+// A kept output of a bundled example: tests/golden/NAME/NAME + extension.
+inline QString GoldenFile(const QString& example, const QString& extension) {
+  return QFile::decodeName(QByteArray::fromStdString(
+      (GoldenFolder() / QFile::encodeName(example).toStdString() / QFile::encodeName(example + extension).toStdString())
+          .string()));
+}
+
 // Copies a bundled example to `target`, replacing what is there.
 inline bool CopyExample(const QString& example, const QString& target) {
   QFile::remove(target);

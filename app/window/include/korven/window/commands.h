@@ -80,6 +80,7 @@ enum class Command {
   DataWater,
   DataOptions,
   CompRun,
+  CompViewOutput,
   CompInputText,
   CompNotes,
   CompOutputText,

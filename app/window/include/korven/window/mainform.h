@@ -1,15 +1,16 @@
 // The main window of korvenw: a multiple-document frame over the project
 // session (app::TProjectSession), whose children are the data-entry dialogs,
-// the table windows of the soil profile, the result graphs and the elevation
-// view.
+// the table windows of the soil profile, the result graphs, the elevation
+// view, the report window and the help.
 //
 // The session owns the project, the result graphs and the recent files and
 // makes the decisions of the file and data commands and of the analysis
 // run; the window keeps the frame: the menus and the tool bar built from the
 // command table (commands.h), the child windows, the settings (settings.h),
-// the text editor and the help files, and what the session asks of a window
-// (questions, file dialogs and messages through korven::ui::Prompter(), the
-// caption, the enabling of the commands). Every command has one handler
+// the text editor, the manual files, the status bar, and what the session
+// asks of a window (questions, file dialogs and messages through
+// korven::ui::Prompter(), the caption, the enabling of the commands, the
+// message after a run). Every command has one handler
 // named after its menu item (FileNewClick, CompRunClick, DataTitleClick,
 // ...) and each tool-bar button one named after its hint (ToolNewClick, ...).
 //
@@ -47,6 +48,7 @@
 #include "korven/window/enginelibrary.h"
 
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -59,6 +61,8 @@ struct TReportSource;
 namespace korven::window {
 
 class TElevationForm;
+class THelpWindow;
+class TReportWindow;
 
 using app::DataDialog;
 
@@ -71,8 +75,8 @@ class TMainForm : public QMainWindow, private app::TSessionFrame {
   Q_OBJECT
 
  public:
-  // Help files in the program's folder.
-  static constexpr const char* kHelpContents = "Korven_2012.chm";
+  // Manuals in the program's folder (the help itself is built in:
+  // helpwindow.h).
   static constexpr const char* kUsersManual = "Korven 2012 Users Manual.pdf";
   static constexpr const char* kTechnicalManual = "KorvenTechnicalManual.bat";
   // The page that tells whether a newer version exists.
@@ -125,6 +129,19 @@ class TMainForm : public QMainWindow, private app::TSessionFrame {
 
   // The elevation view, or nullptr when none is open.
   TElevationForm* ElevationView() const;
+  // The report window and the help window, or nullptr when none is open.
+  TReportWindow* ReportWindow() const;
+  THelpWindow* HelpWindow() const;
+  // Opens the report window on the output report of the data file, or
+  // brings the open one to the front with the report read again.
+  void ShowReportWindow();
+  // The status bar's two fields: the file saved last, the last run's result.
+  QString SavedStatus() const;
+  QString RunStatus() const;
+  // Marks the caption when the project has changes that are not saved
+  // ("[*]"); the window also looks by itself a few times a second, since a
+  // typed value changes the project without telling it.
+  void UpdateModified();
 
   // Asks the active child window to store its values; false when it
   // refused (an invalid entry), in which case the command is dropped.
@@ -168,6 +185,7 @@ class TMainForm : public QMainWindow, private app::TSessionFrame {
   void DataOptionsClick();
   // Computation menu.
   void CompRunClick();
+  void CompViewOutputClick();
   void CompInputTextClick();
   void CompNotesClick();
   void CompOutputTextClick();
@@ -212,6 +230,8 @@ class TMainForm : public QMainWindow, private app::TSessionFrame {
   void CommandsChanged() override { UpdateCommands(); }
   void RecentFilesChanged() override;
   void Busy(bool busy) override;
+  void RunCompleted(const std::string& completion, const app::TRunSummary& result) override;
+  void Saved() override;
 
   void CreateCommands();
   QMenu* MenuOf(Menu id);
@@ -243,6 +263,10 @@ class TMainForm : public QMainWindow, private app::TSessionFrame {
   std::array<QPointer<QMdiSubWindow>, app::kDataDialogCount> dialogs_{};
   std::unique_ptr<QPrinter> printer_;  // keeps the choices of the print dialog
   QPointer<QMdiSubWindow> elevation_;
+  QPointer<QMdiSubWindow> report_;
+  QPointer<QMdiSubWindow> help_;
+  QLabel* savedStatus_ = nullptr;
+  QLabel* runStatus_ = nullptr;
 
   QMdiArea* mdiArea_ = nullptr;
   std::array<QMenu*, static_cast<std::size_t>(Menu::ToolBar)> menus_{};  // by Menu

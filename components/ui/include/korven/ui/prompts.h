@@ -36,6 +36,14 @@ class TPrompter {
   // File dialogs; an empty result means the user cancelled.
   virtual QString OpenFileName(QWidget* parent, FileRequest& request) = 0;
   virtual QString SaveFileName(QWidget* parent, FileRequest& request) = 0;
+  // A modal information box that also offers one thing to do next (a button
+  // captioned `action` beside OK): true when the user chose it. By default
+  // an information box that offers nothing.
+  virtual bool Offer(QWidget* parent, const QString& text, const QString& action) {
+    (void)action;
+    Information(parent, text);
+    return false;
+  }
 };
 
 // The prompter in use: the Qt message boxes and file dialogs unless a test
@@ -48,5 +56,6 @@ void SetPrompter(TPrompter* prompter);
 void Information(QWidget* parent, const QString& text);
 void Error(QWidget* parent, const QString& text);
 Answer Confirm(QWidget* parent, const QString& text);
+bool Offer(QWidget* parent, const QString& text, const QString& action);
 
 }  // namespace korven::ui

@@ -22,10 +22,17 @@ class TRecordingPrompter : public TPrompter {
     answers.pop_front();
     return a;
   }
+  bool Offer(QWidget*, const QString& text, const QString& action) override {
+    offers << text;
+    offerActions << action;
+    return acceptOffers;
+  }
   QString OpenFileName(QWidget*, FileRequest& request) override { return Next(request, openRequests); }
   QString SaveFileName(QWidget*, FileRequest& request) override { return Next(request, saveRequests); }
 
   QStringList informations, errors, questions;
+  QStringList offers, offerActions;  // the texts of Offer and the action each offered
+  bool acceptOffers = false;         // Offer's answer: the action chosen, or OK
   std::deque<Answer> answers;       // answers to Confirm, in order; Cancel when empty
   std::deque<QString> fileNames;    // answers to the file dialogs; "" (cancel) when empty
   int chosenFilter = -1;            // filter index handed back; -1 keeps the one asked for
