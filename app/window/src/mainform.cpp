@@ -590,12 +590,18 @@ void TMainForm::ShowReportWindow() {
     return;
   }
   auto* window = new TReportWindow(session_);
-  const QSize size = window->size();
+  const QSize wanted = window->size();
   report_ = AddChildWindow(window);
-  // As wide as the report's lines, as high as the area allows.
+  PlaceAtRight(report_, wanted);
+}
+
+void TMainForm::PlaceAtRight(QMdiSubWindow* sub, const QSize& wanted) {
+  // The whole height of the area along its right edge, beside the
+  // elevation view when there is room: a long text is read top to bottom.
   const QSize area = mdiArea_->viewport()->size();
-  report_->resize(std::min(size.width() + 20, std::max(area.width(), 320)),
-                  std::max(std::min(size.height(), area.height()), 240));
+  const QSize frame = sub->size() - sub->widget()->size();
+  const int width = std::min(wanted.width() + frame.width(), area.width());
+  sub->setGeometry(std::max(0, area.width() - width), 0, width, std::max(area.height(), 200));
 }
 
 void TMainForm::CompInputTextClick() { OpenTextFile(FromPath(session_.FileName())); }
@@ -663,10 +669,10 @@ void TMainForm::HelpContentsClick() {
     mdiArea_->setActiveSubWindow(help_);
     return;
   }
-  help_ = AddChildWindow(new THelpWindow);
-  const QSize area = mdiArea_->viewport()->size();
-  help_->resize(std::min(help_->width(), std::max(area.width(), 320)),
-                std::min(help_->height(), std::max(area.height(), 240)));
+  auto* window = new THelpWindow;
+  const QSize wanted = window->size();
+  help_ = AddChildWindow(window);
+  PlaceAtRight(help_, wanted);
 }
 void TMainForm::HelpManualClick() { OpenHelpFile(kUsersManual); }
 void TMainForm::HelpTechnicalClick() { OpenHelpFile(kTechnicalManual); }

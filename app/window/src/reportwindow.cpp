@@ -189,20 +189,7 @@ void TReportWindow::Reload() {
   text_->verticalScrollBar()->setValue(top);
   text_->horizontalScrollBar()->setValue(left);
 
-  // The warning and error blocks stand out.
-  QList<QTextEdit::ExtraSelection> washes;
-  QTextDocument* document = text_->document();
-  for (const app::TReportMark& mark : marks_) {
-    QTextEdit::ExtraSelection wash;
-    wash.format.setBackground(MarkColour(mark.Error));
-    wash.format.setProperty(QTextFormat::FullWidthSelection, true);
-    for (int line = mark.FirstLine; line <= mark.LastLine; ++line) {
-      wash.cursor = QTextCursor(document->findBlockByNumber(line));
-      washes << wash;
-    }
-  }
-  text_->setExtraSelections(washes);
-
+  washedMark_ = -2;  // the blocks are washed anew
   for (const char* name : {"Print", "ExportPdf", "Copy", "FindNext", "FindPrevious"})
     Command(name)->setEnabled(loaded_);
   for (const char* name : {"NextWarning", "PreviousWarning"}) Command(name)->setEnabled(!marks_.empty());
@@ -296,12 +283,33 @@ void TReportWindow::ShowMark(int index) {
   UpdateMarkLabel();
 }
 
+void TReportWindow::Wash(int current) {
+  // The warning and error blocks stand out; the one the reader is at more.
+  QList<QTextEdit::ExtraSelection> washes;
+  QTextDocument* document = text_->document();
+  for (std::size_t i = 0; i < marks_.size(); ++i) {
+    const app::TReportMark& mark = marks_[i];
+    QTextEdit::ExtraSelection wash;
+    QColor colour = MarkColour(mark.Error);
+    if (static_cast<int>(i) == current) colour.setAlpha(std::min(255, colour.alpha() * 5 / 2));
+    wash.format.setBackground(colour);
+    wash.format.setProperty(QTextFormat::FullWidthSelection, true);
+    for (int line = mark.FirstLine; line <= mark.LastLine; ++line) {
+      wash.cursor = QTextCursor(document->findBlockByNumber(line));
+      washes << wash;
+    }
+  }
+  text_->setExtraSelections(washes);
+  washedMark_ = current;
+}
+
 void TReportWindow::UpdateMarkLabel() {
+  const int current = CurrentMark();
+  if (current != washedMark_) Wash(current);
   if (marks_.empty()) {
     markLabel_->setText(loaded_ ? tr("No warnings or errors") : QString());
     return;
   }
-  const int current = CurrentMark();
   const int count = static_cast<int>(marks_.size());
   if (current < 0) {
     markLabel_->setText(count == 1 ? tr("1 warning or error") : tr("%1 warnings or errors").arg(count));

@@ -246,6 +246,7 @@ class TMainForm : public QMainWindow, private app::TSessionFrame {
   void WriteSettings();
   void OpenTextFile(const QString& fileName);
   void OpenHelpFile(const char* name);
+  void PlaceAtRight(QMdiSubWindow* sub, const QSize& wanted);
   QString TwinFileName(const char* extension) const;
   // Export Report and Print Report (reportcommands.cpp): the session
   // decides whether there is a report to make and where it may go; these

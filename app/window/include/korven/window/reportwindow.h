@@ -85,6 +85,7 @@ class TReportWindow : public QWidget, public ui::TMdiChild {
  private:
   void ShowMark(int index);
   void UpdateMarkLabel();
+  void Wash(int current);
   void MarkFindField(bool found);
   bool Find(bool backward);
   QString Title() const;
@@ -94,6 +95,7 @@ class TReportWindow : public QWidget, public ui::TMdiChild {
   bool loaded_ = false;
   QStringList lines_;
   std::vector<app::TReportMark> marks_;
+  int washedMark_ = -2;  // the block washed as the current one (-1: none)
   std::unique_ptr<QPrinter> printer_;
 
   QPlainTextEdit* text_ = nullptr;
