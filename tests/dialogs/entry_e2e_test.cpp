@@ -175,8 +175,12 @@ class TestEntryEndToEnd : public QObject {
     QVERIFY(QFile::exists(file));
     QVERIFY(!project.IsModified());
     main_->Action(Command::CompRun)->trigger();
-    QCOMPARE(prompter.informations,
-             QStringList{"Computations are completed.\nPlease, check output file for results or error messages."});
+    // The message names the shaft and offers the report.
+    QVERIFY(prompter.informations.isEmpty());
+    QCOMPARE(prompter.offers.size(), 1);
+    QVERIFY2(prompter.offers.first().startsWith("Computations are completed.\nPlease, check output file for results or "
+                                                "error messages.\n\nMost efficient shaft: stem "),
+             qPrintable(prompter.offers.first()));
     QVERIFY(main_->PlotsAvailable());
     QFile report(QDir(work_.path()).filePath("pier7.kvo"));
     QVERIFY(report.open(QIODevice::ReadOnly));
