@@ -58,12 +58,9 @@ struct TRecordingFrame : TSessionFrame {
   void ShowDataDialog(DataDialog kind) override { events.push_back("show " + std::to_string(static_cast<int>(kind))); }
   void CloseDataDialog(DataDialog kind) override { events.push_back("close " + std::to_string(static_cast<int>(kind))); }
   void Busy(bool busy) override { events.push_back(busy ? "busy" : "idle"); }
-  // The completion message alone; what the run's files say is kept apart.
-  void RunCompleted(const std::string& completion, const TRunSummary& result) override {
-    informations.push_back(completion);
-    results.push_back(result);
-  }
-  std::vector<TRunSummary> results;
+  // The completion message alone (the headline from the run's files is
+  // tested with them, in runresult_test.cpp and the window's run test).
+  void RunCompleted(const std::string& completion, const TRunSummary&) override { informations.push_back(completion); }
 
   std::string NextName() {
     if (fileNames.empty()) return {};

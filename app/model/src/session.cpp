@@ -334,9 +334,8 @@ void TProjectSession::RunAnalysis(TEngineRunner& engine) {
 
   // 8. and 9. Completion with what the run's files say (the most efficient
   //    shaft, the warnings), then the graphs.
-  lastRun_ = ReadRunSummary(TwinFileName(kReportExtension), TwinFileName(kNotesExtension));
-  hasRun_ = true;
-  frame_.RunCompleted(status == 0 ? kCompleted : kCompletedWithErrors, lastRun_);
+  frame_.RunCompleted(status == 0 ? kCompleted : kCompletedWithErrors,
+                      ReadRunSummary(TwinFileName(kReportExtension), TwinFileName(kNotesExtension)));
   SetPlotsAvailable(false);
   if (Exists(TwinFileName(kPlotExtension))) SetPlotsAvailable(ReadPlots(true));
 }

@@ -47,8 +47,12 @@ QString ReportText(const QByteArray& bytes) {
   QString text = utf8(bytes);
   if (utf8.hasError()) text = QString::fromLatin1(bytes);
   text.remove(QLatin1Char('\r'));
+  // A line or paragraph separator would start a line of its own in the view
+  // and put the warning marks out of step with the lines.
   for (QChar& c : text)
-    if (c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t')) c = QLatin1Char(' ');
+    if ((c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t')) || c == QChar::LineSeparator ||
+        c == QChar::ParagraphSeparator)
+      c = QLatin1Char(' ');
   return text;
 }
 
@@ -74,7 +78,8 @@ TReportWindow::TReportWindow(const app::TProjectSession& session, QWidget* paren
   auto* bar = new QToolBar(this);
   bar->setObjectName(QStringLiteral("ReportBar"));
   bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  auto add = [this, bar](const char* name, const QString& text, const QKeySequence& key, auto slot) {
+  auto add = [this, bar](const char* name, const QString& text, const QKeySequence& key, auto slot,
+                         bool onBar = true) {
     auto* action = new QAction(text, this);
     action->setObjectName(QString::fromLatin1(name));
     if (!key.isEmpty()) {
@@ -84,7 +89,7 @@ TReportWindow::TReportWindow(const app::TProjectSession& session, QWidget* paren
     }
     connect(action, &QAction::triggered, this, slot);
     addAction(action);
-    if (bar) bar->addAction(action);
+    if (onBar) bar->addAction(action);
     return action;
   };
 
@@ -103,8 +108,7 @@ TReportWindow::TReportWindow(const app::TProjectSession& session, QWidget* paren
     else FindNext();
   });
   connect(find_, &QLineEdit::returnPressed, this, [this] { FindNext(); });
-  QAction* findAction = add("Find", tr("Find"), QKeySequence::Find, &TReportWindow::StartFind);
-  bar->removeAction(findAction);  // the field stands for it
+  add("Find", tr("Find"), QKeySequence::Find, &TReportWindow::StartFind, false);  // the field stands for it
   bar->addWidget(find_);
   add("FindPrevious", tr("Previous"), QKeySequence(Qt::SHIFT | Qt::Key_F3), &TReportWindow::FindPrevious);
   add("FindNext", tr("Next"), QKeySequence(Qt::Key_F3), &TReportWindow::FindNext);

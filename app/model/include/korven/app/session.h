@@ -202,10 +202,6 @@ class TProjectSession {
   // call it, read the plot data, unload it, remove names.dat, restore the
   // locale.
   void RunAnalysis(TEngineRunner& engine);
-  // What the last run of this session left in its files; HasRun() false
-  // before the first run.
-  bool HasRun() const { return hasRun_; }
-  const TRunSummary& LastRun() const { return lastRun_; }
 
  private:
   void SetPlotsAvailable(bool available);
@@ -221,8 +217,6 @@ class TProjectSession {
   bool plotsAvailable_ = false;
   int openFilterIndex_ = 0;
   bool engineLoaded_ = false;  // only while a run holds the engine
-  bool hasRun_ = false;
-  TRunSummary lastRun_;
 };
 
 }  // namespace korven::app
