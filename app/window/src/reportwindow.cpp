@@ -115,10 +115,6 @@ TReportWindow::TReportWindow(const app::TProjectSession& session, QWidget* paren
   bar->addSeparator();
   add("PreviousWarning", tr("Previous Warning"), QKeySequence(Qt::SHIFT | Qt::Key_F8), &TReportWindow::PreviousMark);
   add("NextWarning", tr("Next Warning"), QKeySequence(Qt::Key_F8), &TReportWindow::NextMark);
-  markLabel_ = new QLabel(bar);
-  markLabel_->setObjectName(QStringLiteral("WarningLabel"));
-  markLabel_->setContentsMargins(6, 0, 6, 0);
-  bar->addWidget(markLabel_);
   bar->addSeparator();
   add("Copy", tr("Copy"), QKeySequence(), [this] {
     // The selection, or the whole report when nothing is selected.
@@ -128,6 +124,10 @@ TReportWindow::TReportWindow(const app::TProjectSession& session, QWidget* paren
   add("Print", tr("Print..."), QKeySequence::Print, &TReportWindow::Print);
   add("ExportPdf", tr("Export PDF..."), QKeySequence(), &TReportWindow::ExportPdf);
 
+  // Below the report: where the reader is among the warnings, and the file.
+  markLabel_ = new QLabel(this);
+  markLabel_->setObjectName(QStringLiteral("WarningLabel"));
+  markLabel_->setContentsMargins(4, 2, 12, 2);
   fileLabel_ = new QLabel(this);
   fileLabel_->setObjectName(QStringLiteral("FileLabel"));
   fileLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -138,7 +138,11 @@ TReportWindow::TReportWindow(const app::TProjectSession& session, QWidget* paren
   layout->setSpacing(0);
   layout->addWidget(bar);
   layout->addWidget(text_, 1);
-  layout->addWidget(fileLabel_);
+  auto* footer = new QHBoxLayout;
+  footer->addWidget(markLabel_);
+  footer->addStretch(1);
+  footer->addWidget(fileLabel_);
+  layout->addLayout(footer);
 
   // About 90 columns of the report and 40 lines.
   const QFontMetrics metrics(text_->font());
