@@ -373,19 +373,52 @@ void TPlotForm::CheckCurves() {
   for (int i = 0; i < plot_.CurveCount(); ++i)
     if (i >= builtCurveCount_) plot_.Curve(i).Active = !plot_.ActivityLimit || i < TGraphPlot::kActiveCurveLimit;
   BuildLegend();
-  legendControl_->Fit();
+  FitLegend();
 }
 
 void TPlotForm::LayOut(bool placeLegend) {
   layout_ = LayOutPlot(plot_, {0, 0, canvas_->width(), canvas_->height()}, ScreenDpiX(), ScreenDpiY(),
                        TSceneLayout::Screen);
   if (placeLegend) {
-    legendControl_->move(layout_.Plot.Right - legendControl_->width(), layout_.Plot.Bottom - legendControl_->height());
+    // A new place (a new window, a new text size, the soil strip, a title)
+    // starts again from the corner that hides nothing.
+    legendMoved_ = false;
     legendToPlace_ = false;
   }
-  KeepLegendInside();
+  FitLegend();
   canvas_->EndBand();
   Repaint();
+}
+
+void TPlotForm::FitLegend() {
+  const TIntRect& r = layout_.Plot;
+  legendControl_->Fit(r.Width() > 0 && r.Height() > 0 ? QSize(r.Width(), r.Height()) : QSize());
+  if (!legendMoved_) PlaceLegendClear();
+  KeepLegendInside();
+}
+
+void TPlotForm::PlaceLegendClear() {
+  const TIntRect& r = layout_.Plot;
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  const QSize room(r.Width(), r.Height());
+  const int gap = std::max(1, ScreenDpiX() / 32);
+  // The fewest columns that find a corner clear of the curves: a long
+  // legend may rather be wide and low than hide the design values.
+  legendControl_->Fit(room, 1);
+  const int fewest = legendControl_->Columns();
+  const int count = static_cast<int>(legend_.size());
+  for (int columns = fewest; columns <= std::min(count, fewest + 4); ++columns) {
+    legendControl_->Fit(room, columns);
+    if (legendControl_->width() > room.width()) break;
+    bool clear = false;
+    const QRect place = PlaceLegend(plot_, view_, r, legendControl_->size(), gap, &clear);
+    if (clear) {
+      legendControl_->move(place.topLeft());
+      return;
+    }
+  }
+  legendControl_->Fit(room, fewest);
+  legendControl_->move(PlaceLegend(plot_, view_, r, legendControl_->size(), gap).topLeft());
 }
 
 void TPlotForm::KeepLegendInside() { legendControl_->MoveTo(legendControl_->pos()); }
@@ -461,7 +494,6 @@ void TPlotForm::SetMarkers(int every) {
 
 void TPlotForm::SetFontSize(int sizeFont) {
   plot_.SizeFont = sizeFont;
-  legendControl_->Fit();
   LayOut(true);
 }
 
@@ -507,8 +539,7 @@ void TPlotForm::ActiveCurvesClick() {
   for (int i = 0; i < plot_.CurveCount() && i < states.size(); ++i)
     plot_.Curve(i).Active = states[i] == QLatin1String(kCurveActive);
   BuildLegend();
-  legendControl_->Fit();
-  KeepLegendInside();
+  FitLegend();
   Repaint();
 }
 
@@ -532,8 +563,7 @@ void TPlotForm::AddMeasuredCurveClick() {
   TPlotRange range;
   if (ComputePlotRange(plot_, range)) full_ = view_ = range;
   BuildLegend();
-  legendControl_->Fit();
-  KeepLegendInside();
+  FitLegend();
   Repaint();
 }
 
@@ -624,7 +654,8 @@ void TPlotForm::PrintTo(QPrinter& printer) {
   surface.DpiY = dpiY;
   surface.Layout = TSceneLayout::Printer;
   surface.PrinterPatterns = true;
-  const TPlotScene scene = OutputScene(plot_, view_, legend_, surface, WindowLegendAt());
+  TPlotScene scene = OutputScene(plot_, view_, legend_, surface, WindowLegendAt());
+  scene.LegendAuto = !legendMoved_;
   PaintPlot(painter, plot_, scene);
   painter.end();
   Repaint();
@@ -640,7 +671,8 @@ bool TPlotForm::SavePicture(const QString& fileName, TPictureFormat format, QSiz
   surface.DpiY = bitmap ? ScreenDpiY() : ppi;
   surface.Layout = TSceneLayout::Bitmap;
   surface.PrinterPatterns = !bitmap;
-  const TPlotScene scene = OutputScene(plot_, view_, legend_, surface, WindowLegendAt());
+  TPlotScene scene = OutputScene(plot_, view_, legend_, surface, WindowLegendAt());
+  scene.LegendAuto = !legendMoved_;
   TPictureRequest request;
   request.Format = format;
   request.Pixels = pixels;
@@ -672,6 +704,7 @@ void TPlotForm::ZoomBand(QPoint from, QPoint to) {
   mapping.PixelToData(to.x(), to.y(), x2, y2);
   ZoomAxisIn(x1, x2, full_.Xmin, full_.Xmax, view_.Xmin, view_.Xmax);
   ZoomAxisIn(y1, y2, full_.Ymin, full_.Ymax, view_.Ymin, view_.Ymax);
+  if (!legendMoved_) PlaceLegendClear();
   Repaint();
 }
 
@@ -680,11 +713,13 @@ void TPlotForm::ZoomOut(QPoint at) {
   TPlotMapping(view_, layout_.Plot, plot_.XOnTop).PixelToData(at.x(), at.y(), x, y);
   ZoomAxisOut(x, full_.Xmin, full_.Xmax, view_.Xmin, view_.Xmax);
   ZoomAxisOut(y, full_.Ymin, full_.Ymax, view_.Ymin, view_.Ymax);
+  if (!legendMoved_) PlaceLegendClear();
   Repaint();
 }
 
 void TPlotForm::ShowFullRange() {
   view_ = full_;
+  if (!legendMoved_) PlaceLegendClear();
   Repaint();
 }
 

@@ -123,6 +123,13 @@ class TPlotForm : public QWidget, public ui::TMdiChild {
   // The scene of the window itself.
   TPlotScene ScreenScene() const;
 
+  // The user moved the legend (dragged it, or Ctrl+arrow): from now on it
+  // stays where it was put, and printed pages and pictures take its place.
+  // Until then the legend goes to the first corner of the plot where it
+  // hides no curve, in the window and in every picture.
+  void LegendMovedByUser() { legendMoved_ = true; }
+  bool LegendMoved() const { return legendMoved_; }
+
   // A plot window holds no project values: nothing to store.
   bool StoreValues() override { return true; }
 
@@ -146,6 +153,10 @@ class TPlotForm : public QWidget, public ui::TMdiChild {
   void BuildLegend();
   void LayOut(bool placeLegend);
   void KeepLegendInside();
+  // Sizes the legend for the plot area and, unless the user has moved it,
+  // puts it where it hides no curve.
+  void FitLegend();
+  void PlaceLegendClear();
   void PlotMenuAboutToShow();
   void Repaint();
   void CheckCurves();
@@ -164,6 +175,7 @@ class TPlotForm : public QWidget, public ui::TMdiChild {
   std::vector<TLegendEntry> legend_;
   int builtCurveCount_ = 0;
   bool legendToPlace_ = true;
+  bool legendMoved_ = false;
   TPlotCanvas* canvas_ = nullptr;
   TPlotLegend* legendControl_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
