@@ -45,6 +45,12 @@ TEST(RunRequest, NamesTheDataFileAndItsThreeTwins) {
   EXPECT_EQ(TwinFile("/a/site", ".kvp"), "/a/site.kvp");
 }
 
+TEST(PrintFile, ProposedInTheProjectsFolderAfterProjectAndPart) {
+  EXPECT_EQ(PrintFileName("/work/jobs/pier 4.kvd", "total"), "/work/jobs/pier 4-total.pdf");
+  EXPECT_EQ(PrintFileName("/a/site.a.kvd", "elevation"), "/a/site.a-elevation.pdf");
+  EXPECT_EQ(PrintFileName("", "skin"), "untitled-skin.pdf");
+}
+
 TEST(RunRequest, APathTheEngineWouldCutIsWrittenByItsName) {
   // The engine reads 255 characters of a path; a longer one would send the
   // report to a cut-off name. The data folder is current during a run.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -47,7 +48,18 @@ QString MenuText(const QString& text) {
 
 bool PrinterInstalled() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
+PrintSourceFunction& PrintSourceHolder() {
+  static PrintSourceFunction source;
+  return source;
+}
+
 }  // namespace
+
+void OfferPdfWithoutPrinter(QPrinter& printer, const QString& pdfFile) {
+  if (PrinterInstalled()) return;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  if (!pdfFile.isEmpty()) printer.setOutputFileName(pdfFile);
+}
 
 // ---------------------------------------------------------------- canvas
 
@@ -335,9 +347,9 @@ void TPlotForm::PlotMenuAboutToShow() {
   items_.FontSize->menuAction()->setVisible(plot_.ShowFontWidth);
   items_.LineWidth->menuAction()->setVisible(plot_.ShowFontWidth);
   items_.AddMeasured->setVisible(plot_.AcceptsMeasured);
-  const bool printer = PrinterInstalled();
-  items_.Print->setEnabled(printer);
-  items_.PageSetup->setEnabled(printer);
+  // Without a printer both still work: the page goes to a PDF file.
+  items_.Print->setEnabled(true);
+  items_.PageSetup->setEnabled(true);
   for (QAction* item : curveItems_) {
     const int curve = item->data().toInt();
     item->setChecked(curve < plot_.CurveCount() && plot_.Curve(curve).Visible);
@@ -577,16 +589,30 @@ void TPlotForm::ToggleCurve(int curve) {
 }
 
 void TPlotForm::PrintClick() {
-  QPrintDialog dialog(&Printer(), this);
+  QPrinter& printer = Printer();
+  OfferPdfWithoutPrinter(printer, PrintSource().PdfFile);
+  QPrintDialog dialog(&printer, this);
   if (ui::RunModal(dialog) != QDialog::Accepted) return;
-  PrintTo(Printer());
+  PrintTo(printer);
 }
 
 void TPlotForm::PageSetupClick() { pageSetup_.Execute(this, &Printer()); }
 
 QPrinter& TPlotForm::Printer() {
-  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (!printer_) {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    OfferPdfWithoutPrinter(*printer_, {});
+  }
   return *printer_;
+}
+
+void TPlotForm::SetPrintSource(PrintSourceFunction source) { PrintSourceHolder() = std::move(source); }
+
+TPrintSource TPlotForm::PrintSource() const {
+  if (PrintSourceHolder()) return PrintSourceHolder()(plot_);
+  TPrintSource source;
+  source.PdfFile = QDir::current().filePath(QString::fromStdString(plot_.Caption).simplified() + QStringLiteral(".pdf"));
+  return source;
 }
 
 void TPlotForm::SaveToDiskClick() {
@@ -648,8 +674,12 @@ void TPlotForm::PrintTo(QPrinter& printer) {
   const int right = std::max(toPixels(pageSetup_.MarginInches(2), dpiX), toPixels(unprintable.right(), dpiX));
   const int bottom = std::max(toPixels(pageSetup_.MarginInches(3), dpiY), toPixels(unprintable.bottom(), dpiY));
 
+  // The footer takes the foot of the printable part; the graph the rest.
+  const QRect printable(QPoint(left, top), QPoint(toPixels(paper.width(), dpiX) - right - 1,
+                                                  toPixels(paper.height(), dpiY) - bottom - 1));
+  const int footer = PageFooterHeight(dpiY);
   TSceneSurface surface;
-  surface.Client = {left, top, toPixels(paper.width(), dpiX) - right, toPixels(paper.height(), dpiY) - bottom};
+  surface.Client = {left, top, toPixels(paper.width(), dpiX) - right, toPixels(paper.height(), dpiY) - bottom - footer};
   surface.DpiX = dpiX;
   surface.DpiY = dpiY;
   surface.Layout = TSceneLayout::Printer;
@@ -657,6 +687,7 @@ void TPlotForm::PrintTo(QPrinter& printer) {
   TPlotScene scene = OutputScene(plot_, view_, legend_, surface, WindowLegendAt());
   scene.LegendAuto = !legendMoved_;
   PaintPlot(painter, plot_, scene);
+  PaintPageFooter(painter, printable, PrintSource().Footer, dpiY);
   painter.end();
   Repaint();
 }

@@ -22,6 +22,7 @@
 #include "korven/plot/graphplot.h"
 #include "korven/plot/plotgeometry.h"
 #include "korven/plot/widgets/pagesetupdialog.h"
+#include "korven/plot/paint/pagefooter.h"
 #include "korven/plot/paint/plotexport.h"
 #include "korven/plot/paint/plotpainter.h"
 #include "korven/ui/mdichild.h"
@@ -55,6 +56,18 @@ struct TPlotMenuItems {
   QAction* SaveToDisk = nullptr;
   QAction* CurveSeparator = nullptr;
 };
+
+// What the application tells a plot window about the page it prints: the
+// PDF file proposed when there is no printer, and the page's footer.
+struct TPrintSource {
+  QString PdfFile;
+  TPageFooter Footer;
+};
+using PrintSourceFunction = std::function<TPrintSource(const TGraphPlot& plot)>;
+
+// Printing on a machine without a printer: the print dialog offers a PDF
+// file, proposed as `pdfFile`. A machine with a printer keeps its own.
+void OfferPdfWithoutPrinter(QPrinter& printer, const QString& pdfFile);
 
 class TPlotForm : public QWidget, public ui::TMdiChild {
   Q_OBJECT
@@ -113,8 +126,13 @@ class TPlotForm : public QWidget, public ui::TMdiChild {
   // the caption shows it.
   QString ReadOut(QPoint at) const;
 
-  // Paints one page on a printer inside the page-setup margins.
+  // Paints one page on a printer inside the page-setup margins, the
+  // footer at its foot.
   void PrintTo(QPrinter& printer);
+  // The application's word on printed pages (process-wide; none: a PDF
+  // named after the graph in the current folder, a footer without project).
+  static void SetPrintSource(PrintSourceFunction source);
+  TPrintSource PrintSource() const;
   // Saves the picture of the graph: a bitmap laid out at the screen's
   // resolution as the window shows it (BMP) or laid out at `ppi` (PNG, SVG,
   // PDF), with the legend box where the legend is in the window.
