@@ -212,6 +212,8 @@ TEST(Elevation, WithoutProposedLengthTheShaftReachesTheLastLayer) {
 TEST(Elevation, Labels) {
   EXPECT_EQ(TElevationGeometry::ViewLabel({kSand, 0, 20}), "depth= 0 - 20; Sand");
   EXPECT_EQ(TElevationGeometry::ViewLabel({kGravellySand, 2.5L, 7.125L}), "depth= 2.5 - 7.125; Gravelly Sand");
+  // A depth converted between unit systems reads to 10 digits.
+  EXPECT_EQ(TElevationGeometry::ViewLabel({kSand, 0, 3.6576000000001463L}), "depth= 0 - 3.6576; Sand");
   EXPECT_EQ(TElevationGeometry::ViewLabel({kStrongRockBoth, 0, 1}), "Strong Rock");
   EXPECT_EQ(TElevationGeometry::ViewLabel({kClayShale, 0, 1}), "Shale");
   EXPECT_EQ(TElevationGeometry::PrintLabel({kGravel, 1, 2}), "depth= 1 - 2; Gravel");
