@@ -58,7 +58,8 @@ PrintSourceFunction& PrintSourceHolder() {
 void OfferPdfWithoutPrinter(QPrinter& printer, const QString& pdfFile) {
   if (PrinterInstalled()) return;
   printer.setOutputFormat(QPrinter::PdfFormat);
-  if (!pdfFile.isEmpty()) printer.setOutputFileName(pdfFile);
+  // A file the user chose before in this window stays chosen.
+  if (!pdfFile.isEmpty() && printer.outputFileName().isEmpty()) printer.setOutputFileName(pdfFile);
 }
 
 // ---------------------------------------------------------------- canvas

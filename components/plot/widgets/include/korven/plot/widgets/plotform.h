@@ -66,7 +66,8 @@ struct TPrintSource {
 using PrintSourceFunction = std::function<TPrintSource(const TGraphPlot& plot)>;
 
 // Printing on a machine without a printer: the print dialog offers a PDF
-// file, proposed as `pdfFile`. A machine with a printer keeps its own.
+// file, proposed as `pdfFile` unless one was chosen before. A machine with
+// a printer keeps its own.
 void OfferPdfWithoutPrinter(QPrinter& printer, const QString& pdfFile);
 
 class TPlotForm : public QWidget, public ui::TMdiChild {
