@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QMenu>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include "korven/plot/widgets/plotform.h"
+#include "korven/ui/recordingprompter.h"
 #include "suites.h"
 #include "support.h"
 
@@ -58,12 +60,21 @@ class PlotPrintTest : public QObject {
 
     QString offered;
     bool pdf = false;
+    int pageSetups = 0;
     ScopedRunner runner([&](QDialog& dialog) {
+      if (qobject_cast<QPageSetupDialog*>(&dialog)) {
+        ++pageSetups;
+        return static_cast<int>(QDialog::Accepted);
+      }
       auto& print = dynamic_cast<QPrintDialog&>(dialog);
       offered = print.printer()->outputFileName();
       pdf = print.printer()->outputFormat() == QPrinter::PdfFormat;
       return static_cast<int>(QDialog::Accepted);
     });
+    ui::TRecordingPrompter prompter;
+    form.PageSetupClick();
+    QCOMPARE(pageSetups, 1);
+    QVERIFY(prompter.errors.isEmpty());
     form.PrintClick();
     TPlotForm::SetPrintSource(nullptr);
     QCOMPARE(offered, proposed);
