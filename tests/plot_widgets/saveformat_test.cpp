@@ -11,6 +11,7 @@
 
 #include "korven/plot/widgets/plotform.h"
 #include "korven/plot/widgets/saveattributesdialog.h"
+#include "korven/ui/recordingprompter.h"
 #include "suites.h"
 #include "support.h"
 
@@ -92,6 +93,42 @@ class SaveFormatTest : public QObject {
         QVERIFY2(RealFormat(written) == format, qPrintable(label + " is " + RealFormat(written)));
       }
     }
+  }
+
+  // A name whose extension is not a picture's gets the filter's added; the
+  // file dialog only asked about the name as typed, so a picture already
+  // at the final name is replaced only when the user says so.
+  void addedExtensionAsksBeforeReplacing() {
+    TGraphPlot plot;
+    plot.Caption = "Total";
+    FillLines(plot, 2, 5, 100, 40);
+    TPlotForm form(plot);
+    form.resize(800, 600);
+    ScopedRunner runner([](QDialog& dialog) {
+      auto& attributes = dynamic_cast<TSaveAttributesDialog&>(dialog);
+      attributes.OkClick();
+      return attributes.result();
+    });
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString existing = dir.filePath("graph.v2.png");
+    {
+      QFile file(existing);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("kept");
+    }
+    ui::TRecordingPrompter prompter;
+    prompter.chosenFilter = 1;  // PNG image
+    for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Cancel, ui::Answer::Yes}) {
+      prompter.fileNames.push_back(dir.filePath("graph.v2"));
+      prompter.answers.push_back(answer);
+      form.SaveToDiskClick();
+      QVERIFY2(!prompter.questions.isEmpty(), "no question before replacing graph.v2.png");
+      QVERIFY2(prompter.questions.last().contains("graph.v2.png"), qPrintable(prompter.questions.last()));
+      QCOMPARE(RealFormat(existing), answer == ui::Answer::Yes ? QStringLiteral("png") : QStringLiteral("unknown"));
+    }
+    QCOMPARE(prompter.questions.size(), 3);
+    QVERIFY(prompter.errors.isEmpty());
   }
 };
 

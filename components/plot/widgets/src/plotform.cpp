@@ -634,6 +634,12 @@ void TPlotForm::SaveToDiskClick() {
                                                    TPictureFormat::Pdf};
     format = kByFilter[std::clamp(request.filterIndex, 0, 3)];
     fileName += QLatin1Char('.') + PictureSuffix(*format);
+    // The file dialog asked about the name as typed; the picture goes to
+    // another name, so an existing file there is not replaced unasked.
+    if (QFileInfo::exists(fileName) &&
+        ui::Confirm(this, QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                              .arg(QDir::toNativeSeparators(fileName))) != ui::Answer::Yes)
+      return;
   }
   TSaveAttributesDialog attributes(this, saveHeight_, saveWidth_, savePixelsPerInch_);
   const int result = ui::RunModal(attributes);
