@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "korven/app/datawindows.h"
+#include "korven/app/filenames.h"
+#include "korven/paint/projectfooter.h"
 #include "korven/plot/widgets/plotform.h"
 #include "korven/units/numtext.h"
 #include "korven/window/enginelibrary.h"
@@ -100,9 +102,22 @@ int main(int argc, char** argv) {
   // The graph commands open plot windows in the main window's area.
   korven::TGraphPlot::SetWindowFactory(
       korven::plot::TPlotForm::Factory([&form](QWidget* plot) { return form.AddChildWindow(plot); }));
+  // Printed graphs carry the project's footer; without a printer they go
+  // to a PDF in the project's folder named after the project and the graph.
+  korven::plot::TPlotForm::SetPrintSource([&form](const korven::TGraphPlot& plot) {
+    const korven::app::TProjectSession& session = form.Session();
+    korven::plot::TPrintSource source;
+    source.Footer = korven::paint::ProjectPageFooter(session.Data());
+    std::string part = "graph";
+    for (const korven::app::TGraphDescriptor& row : korven::app::kResultGraphs)
+      if (&row.Of(session.Graphs()) == &plot) part = row.FileName;
+    source.PdfFile = QString::fromStdString(korven::app::PrintFileName(session.FileName(), part));
+    return source;
+  });
   form.StartUp(arguments);
   form.show();
   const int status = application.exec();
   korven::TGraphPlot::SetWindowFactory(nullptr);
+  korven::plot::TPlotForm::SetPrintSource(nullptr);
   return status;
 }

@@ -87,7 +87,10 @@ TEST(MeasuredCurve, IsAddedAsOneMoreCurve) {
   TMeasuredCurve curve{"load test", {{0, 0}, {50, 0.2L}, {120, 0.9L}}};
   AddMeasuredCurve(graph, curve);
   ASSERT_EQ(graph.CurveCount(), 3);
-  EXPECT_EQ(graph.CurveDisplayName(graph.Curve(2)), "load test");
+  // Readings, not a prediction: named so and drawn as markers only.
+  EXPECT_EQ(graph.CurveDisplayName(graph.Curve(2)), "Measured: load test");
+  EXPECT_TRUE(graph.Curve(2).MarkersOnly);
+  EXPECT_FALSE(graph.Curve(0).MarkersOnly);
   EXPECT_EQ(graph.Curve(2).PointCount(), 3);
   EXPECT_EQ(graph.Curve(0).PointCount(), 16);
   EXPECT_EQ(graph.Point(2, 2).X, 120);

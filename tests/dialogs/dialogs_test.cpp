@@ -298,8 +298,9 @@ class TestDialogs : public QObject {
     QCOMPARE(Label(shaft->Edits()[0]), QString("Minimum Shaft Diameter, B, to be Considered (ft)"));
     main_->UnitsSIClick();
     QCOMPARE(Label(shaft->Edits()[0]), QString("Minimum Shaft Diameter, B, to be Considered (m)"));
-    // 3 / 3.280839895 in 18 significant digits.
-    QCOMPARE(shaft->Edits()[0]->text(), QString("0.9144000000036576"));
+    // 3 / 3.280839895 shown to 10 significant digits, kept in full.
+    QCOMPARE(shaft->Edits()[0]->text(), QString("0.9144"));
+    QVERIFY(shaft->Edits()[0]->Number() == model_->Data().DSTART);
     QCOMPARE(Label(shaft->Edits()[6]), QString::fromUtf8("&Modulus of Elasticity of Drilled Shaft  (kN/m\u00B2)"));
     QCOMPARE(Label(options->Edits()[0]), QString("Output Increment (m)"));
     QCOMPARE(options->Edits()[0]->text(), QString("1"));

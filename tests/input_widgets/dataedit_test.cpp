@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -100,6 +101,34 @@ class TestDataEdit : public QObject {
       QCOMPARE(prompter.informations, QStringList{message});
       QVERIFY2(form.edit->hasFocus(), "the focus comes back to the faulty entry");
     }
+  }
+
+  void showsTenDigitsAndKeepsThePrecision() {
+    korven::ui::TRecordingPrompter prompter;
+    Form form;
+    // Values converted between unit systems: the start of the number shows,
+    // the value behind it is the one given, also after leaving the field.
+    const long double converted[] = {0.762000000003048L, 24821128.3971272354L};
+    const char* shown[] = {"0.762", "24821128.4"};
+    for (int i = 0; i < 2; ++i) {
+      form.edit->SetNumber(converted[i]);
+      QCOMPARE(form.edit->text(), QString(shown[i]));
+      form.edit->setFocus();
+      form.Leave();
+      QCOMPARE(form.edit->text(), QString(shown[i]));
+      QVERIFY(form.edit->Number() == converted[i]);
+    }
+    // A computed entry keeps its full value; a typed one is taken as typed,
+    // even when it is the text shown before.
+    form.Type("1/3");
+    form.Leave();
+    QCOMPARE(form.edit->text(), QString("0.3333333333"));
+    QVERIFY(std::fabs(form.edit->Number() - 1.0L / 3) < 1e-15L);
+    form.edit->SetNumber(converted[0]);
+    form.Type("0.762");
+    form.Leave();
+    QVERIFY(form.edit->Number() == 0.762L);
+    QVERIFY(prompter.informations.isEmpty());
   }
 
   void enterValidatesSelectsAndIsSwallowed() {

@@ -75,7 +75,7 @@ class PictureTest : public QObject {
       if (py <= r.Top + 1 || py >= r.Bottom - 1) continue;
       int black = 0, white = 0, changes = 0;
       QRgb previous = 0;
-      // Along the left half, away from the legend box in the lower left.
+      // Along the right two thirds of the plot.
       for (int x = r.Left + r.Width() / 3; x < r.Right - 2; ++x) {
         const QRgb p = image.pixel(x, py);
         black += p == qRgb(0, 0, 0);
@@ -194,6 +194,7 @@ class PictureTest : public QObject {
     // A legend placed at the window's far corner stays inside the frame.
     TPlotScene corner = drawn.scene;
     corner.LegendAt = QPointF(0.97, 0.97);
+    corner.LegendAuto = false;
     const QRect moved = LegendBoxRect(probe, plot, corner);
     const TIntRect& r = corner.Layout.Plot;
     QCOMPARE(moved.right() + 1, r.Right);

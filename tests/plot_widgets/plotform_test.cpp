@@ -75,12 +75,14 @@ class PlotFormTest : public QObject {
     QCOMPARE(form.View(), form.FullRange());
 
     Shown(form);
-    // The legend starts in the lower right corner of the plot.
+    // Every entry has its place, inside the plot (where exactly: the
+    // legend placement table).
     const TIntRect& r = form.Layout().Plot;
-    QVERIFY(form.LegendControl()->isVisible());
-    QCOMPARE(form.LegendControl()->x() + form.LegendControl()->width(), r.Right);
-    QCOMPARE(form.LegendControl()->y() + form.LegendControl()->height(), r.Bottom);
-    QCOMPARE(form.LegendControl()->height(), 20 * form.LegendControl()->ItemHeight() + 3);
+    const TPlotLegend* legend = form.LegendControl();
+    QVERIFY(legend->isVisible());
+    QVERIFY(legend->Rows() * legend->Columns() >= 20);
+    QCOMPARE(legend->height(), legend->Rows() * legend->ItemHeight() + 3);
+    QVERIFY(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)).contains(legend->geometry()));
   }
 
   void plotMenuHoldsEveryItemInOrder() {
@@ -448,7 +450,8 @@ class PlotFormTest : public QObject {
     QVERIFY2(prompter.informations[0].startsWith("bad.csv, line 3:"), qPrintable(prompter.informations[0]));
     form.AddMeasuredCurveClick();
     QCOMPARE(plot.CurveCount(), 3);
-    QCOMPARE(form.Legend().back().Text, QString("pile 7"));
+    QCOMPARE(form.Legend().back().Text, QString("Measured: pile 7"));
+    QVERIFY(plot.Curve(2).MarkersOnly);
     // The ranges take in the load test (2000 kN, 0.014 m).
     QCOMPARE(static_cast<double>(form.FullRange().Xmax), 2000.0);
     QVERIFY(std::abs(static_cast<double>(form.FullRange().Ymax) - 0.014) < 1e-12);

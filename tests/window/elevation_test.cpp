@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -134,25 +136,41 @@ class TElevationTest : public QObject {
   void printsOneLandscapePage() {
     app::TProjectModel project;
     ShaftInOneLayer(project, 3, 45);
+    project.Data().FileName = QDir(work_.path()).filePath("pier 4.kvd").toStdString();
+    project.Data().TITLE = "Pier 4 east";
     TElevationForm form(project);
     form.resize(400, 600);
-    const QString pdf = QDir(work_.path()).filePath("profile.pdf");
+    const bool printers = !QPrinterInfo::availablePrinterNames().isEmpty();
+    // Without a printer the dialog proposes a PDF in the project's folder.
+    const QString pdf = printers ? QDir(work_.path()).filePath("profile.pdf")
+                                 : QDir(work_.path()).filePath("pier 4-elevation.pdf");
     QString jobTitle;
+    QString proposed;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     TElevationForm::SetPrintDialog([&](QPrinter& printer, QWidget*) {
       jobTitle = printer.docName();
       orientation = printer.pageLayout().orientation();
+      proposed = printer.outputFileName();
       printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(pdf);
+      if (printers) printer.setOutputFileName(pdf);
       return true;
     });
     form.PrintButton()->click();
     TElevationForm::SetPrintDialog(nullptr);
     QCOMPARE(jobTitle, QStringLiteral("Soil-Pile Profile"));
     QCOMPARE(orientation, QPageLayout::Landscape);
+    if (!printers) QCOMPARE(proposed, pdf);
     const QByteArray content = test::ReadAll(pdf);
     QVERIFY(content.startsWith("%PDF"));
     QCOMPARE(content.count("/Type /Page\n") + content.count("/Type /Page\r") + content.count("/Type /Page "), 1);
+    // The footer: title, data file, date, version.
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY2(text.waitForFinished(60000), "pdftotext (poppler-utils) is needed");
+    const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    for (const QString& part : {QStringLiteral("Pier 4 east"), QStringLiteral("pier 4.kvd"),
+                                QDate::currentDate().toString(Qt::ISODate), QStringLiteral("Korven 2012.7.17")})
+      QVERIFY2(words.contains(part), qPrintable(part + " not in: " + words));
 
     // The page itself: ground at 10 % + (6 / 56) of 80 % of the height.
     app::TElevationGeometry geometry;

@@ -6,6 +6,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -312,14 +314,22 @@ class TMainFormTest : public QObject {
 
   void settingsKeepTheEditorAndTheWindow() {
     form_->SetWordProcessor(QStringLiteral("/usr/bin/gedit"));
-    form_->setGeometry(40, 50, 900, 640);
+    form_->setGeometry(40, 50, 700, 500);
     form_->show();
     QVERIFY(form_->close());
     QSettings settings(QStringLiteral("Maltrex"), QStringLiteral("KORVEN"));
     QCOMPARE(settings.value("2012.7.17/Word Processor").toString(), QStringLiteral("/usr/bin/gedit"));
     form_ = std::make_unique<TMainForm>();
     QCOMPARE(form_->WordProcessor(), QStringLiteral("/usr/bin/gedit"));
-    QCOMPARE(form_->size(), QSize(900, 640));
+    QCOMPARE(form_->size(), QSize(700, 500));
+    // A window saved on a larger screen (or at another scale) comes back
+    // wholly on this one.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    form_->setGeometry(screen.right() - 100, screen.bottom() - 100, screen.width() * 2, screen.height() * 2);
+    form_->show();
+    QVERIFY(form_->close());
+    form_ = std::make_unique<TMainForm>();
+    QVERIFY2(screen.contains(form_->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(form_->x()).arg(form_->y()).arg(form_->width()).arg(form_->height())));
     test::UsePrivateSettings(settingsDir_.path());
     form_ = std::make_unique<TMainForm>();
     QCOMPARE(form_->WordProcessor(), QStringLiteral("xdg-open"));

@@ -45,6 +45,12 @@ TEST(RunRequest, NamesTheDataFileAndItsThreeTwins) {
   EXPECT_EQ(TwinFile("/a/site", ".kvp"), "/a/site.kvp");
 }
 
+TEST(PrintFile, ProposedInTheProjectsFolderAfterProjectAndPart) {
+  EXPECT_EQ(PrintFileName("/work/jobs/pier 4.kvd", "total"), "/work/jobs/pier 4-total.pdf");
+  EXPECT_EQ(PrintFileName("/a/site.a.kvd", "elevation"), "/a/site.a-elevation.pdf");
+  EXPECT_EQ(PrintFileName("", "skin"), "untitled-skin.pdf");
+}
+
 TEST(RunRequest, APathTheEngineWouldCutIsWrittenByItsName) {
   // The engine reads 255 characters of a path; a longer one would send the
   // report to a cut-off name. The data folder is current during a run.
@@ -206,6 +212,8 @@ TEST(Elevation, WithoutProposedLengthTheShaftReachesTheLastLayer) {
 TEST(Elevation, Labels) {
   EXPECT_EQ(TElevationGeometry::ViewLabel({kSand, 0, 20}), "depth= 0 - 20; Sand");
   EXPECT_EQ(TElevationGeometry::ViewLabel({kGravellySand, 2.5L, 7.125L}), "depth= 2.5 - 7.125; Gravelly Sand");
+  // A depth converted between unit systems reads to 10 digits.
+  EXPECT_EQ(TElevationGeometry::ViewLabel({kSand, 0, 3.6576000000001463L}), "depth= 0 - 3.6576; Sand");
   EXPECT_EQ(TElevationGeometry::ViewLabel({kStrongRockBoth, 0, 1}), "Strong Rock");
   EXPECT_EQ(TElevationGeometry::ViewLabel({kClayShale, 0, 1}), "Shale");
   EXPECT_EQ(TElevationGeometry::PrintLabel({kGravel, 1, 2}), "depth= 1 - 2; Gravel");

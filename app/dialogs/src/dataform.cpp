@@ -73,7 +73,7 @@ void TDataForm::MarksChanges(TDataEdit* edit) {
 
 void TDataForm::Put(TDataEdit* edit, long double value) {
   if (edit == held_) return;
-  edit->setText(edit->FormatValue(value));
+  edit->Hold(value);
 }
 
 bool TDataForm::Read(TDataEdit* edit, long double& field) {

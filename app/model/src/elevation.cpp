@@ -16,8 +16,9 @@ constexpr long double kPiBell = 3.1416L;
 // Proposed lengths below this count as "not given": the shaft then reaches
 // the bottom of the last layer.
 constexpr long double kNoLength = 0.0001L;
-// Significant digits of the depth labels.
-constexpr int kLabelDigits = 15;
+// Depths read to 10 significant digits: a converted 3.6576000000001463
+// reads 3.6576.
+constexpr int kLabelDigits = 10;
 
 std::string Depth(long double value) { return FormatGeneral(value, kLabelDigits, UserDecimalSeparator()); }
 

@@ -48,6 +48,13 @@ std::string TwinFile(const std::string& fileName, const std::string& extension) 
   return fs::path(fileName).replace_extension(extension).string();
 }
 
+std::string PrintFileName(const std::string& dataFile, const std::string& part) {
+  const std::string suffix = (part.empty() ? std::string() : "-" + part) + ".pdf";
+  if (dataFile.empty()) return "untitled" + suffix;
+  const fs::path path(dataFile);
+  return (path.parent_path() / (path.stem().string() + suffix)).string();
+}
+
 std::string RunRequestText(const std::string& dataFile) {
   std::string text = std::string(kProgramVersion) + "\n0\n";
   text += RequestPath(dataFile) + "\n";

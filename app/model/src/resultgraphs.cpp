@@ -201,7 +201,7 @@ void TResultGraphs::ReadBlocks(TWordReader& reader, TProgramData& data) {
 
   for (int i = 0; i < ndia; ++i) {
     const long double diameter = data.DSTART + (si ? 0.152L : 0.5L) * i;
-    const std::string name = "Dia=" + FormatGeneral(diameter, 15) + (si ? " m" : " ft");
+    const std::string name = "Dia=" + FormatGeneral(diameter, 10) + (si ? " m" : " ft");
     for (TGraphPlot* graph : capacity) graph->Curve(i).Name = name;
     for (TGraphPlot* graph : settlement) graph->Curve(i).Name = name;
 

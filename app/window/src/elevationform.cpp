@@ -6,11 +6,14 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "korven/ui/prompts.h"
+#include "korven/app/filenames.h"
 #include "korven/paint/elevationpaint.h"
+#include "korven/paint/projectfooter.h"
 
 namespace korven::window {
 
@@ -121,6 +124,12 @@ void TElevationForm::PrintClick() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageOrientation(QPageLayout::Landscape);
   printer.setDocName(QString::fromLatin1(kPrintJobTitle));
+  // Without a printer the dialog offers a PDF, proposed in the project's
+  // folder after the project.
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(app::PrintFileName(project_.Data().FileName, "elevation")));
+  }
   if (!RunPrintDialog(printer, this)) return;
   if (!PrintTo(printer)) ui::Error(this, tr("The printer could not be started."));
 }
@@ -131,8 +140,12 @@ bool TElevationForm::PrintTo(QPrinter& printer) {
   LoadValues();
   QPainter painter;
   if (!painter.begin(&printer)) return false;
-  const QRect page(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+  const QRect printable(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+  // The profile above, the footer at the foot of the page.
+  const int footer = plot::PageFooterHeight(printer.resolution());
+  const QRect page = printable.adjusted(0, 0, 0, -footer);
   paint::PaintElevationPage(painter, page, geometry_, title_->font(), printer.resolution());
+  plot::PaintPageFooter(painter, printable, paint::ProjectPageFooter(project_.Data()), printer.resolution());
   return painter.end();
 }
 

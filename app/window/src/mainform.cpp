@@ -17,7 +17,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QGuiApplication>
 #include <QPrinter>
+#include <QScreen>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTimer>
@@ -27,6 +29,7 @@
 
 #include "korven/app/filenames.h"
 #include "korven/ui/mdichild.h"
+#include "korven/ui/mdiview.h"
 #include "korven/ui/prompts.h"
 #include "korven/window/aboutbox.h"
 #include "korven/window/elevationform.h"
@@ -122,8 +125,16 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), session_(*this) {
   setAcceptDrops(true);
   setWindowIcon(MakeToolIcon(ToolIcon::ViewSoilProfile));
 
-  resize(1100, 760);
+  // Wide enough for the layer table with every column of either design
+  // method, as far as the screen allows.
+  QSize size(1240, 800);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    size = size.boundedTo(screen->availableGeometry().size() * 19 / 20);
+  resize(size);
   ReadSettings();
+  // A geometry saved on a larger screen, or at another scale, is brought
+  // back onto this one.
+  ui::ClampToScreen(this);
   CaptionChanged();
   UpdateCommands();
 }
@@ -455,6 +466,8 @@ QMdiSubWindow* TMainForm::AddChildWindow(QWidget* widget) {
   QMdiSubWindow* sub = mdiArea_->addSubWindow(widget);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->show();
+  // Wholly inside the area, whatever size the child asked for.
+  ui::KeepInView(sub);
   mdiArea_->setActiveSubWindow(sub);
   return sub;
 }
@@ -625,7 +638,7 @@ void TMainForm::GraphClick(TGraphPlot& graph) { graph.ShowPlot(); }
 
 // -------------------------------------------------------------- Window menu
 
-void TMainForm::WindowCascadeClick() { mdiArea_->cascadeSubWindows(); }
+void TMainForm::WindowCascadeClick() { ui::CascadeUsable(mdiArea_); }
 
 void TMainForm::WindowArrangeClick() {
   // Minimised children in rows along the bottom of the area, left to right.

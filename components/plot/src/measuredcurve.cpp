@@ -212,7 +212,9 @@ bool LoadMeasuredCurve(const std::filesystem::path& fileName, const TGraphPlot& 
 void AddMeasuredCurve(TGraphPlot& plot, const TMeasuredCurve& curve) {
   plot.SetCurveCount(plot.CurveCount() + 1);
   TLine& line = plot.Curve(plot.CurveCount() - 1);
-  line.Name = curve.Name;
+  // Named and drawn so that nobody takes the readings for a prediction.
+  line.Name = std::string(kMeasuredPrefix) + curve.Name;
+  line.MarkersOnly = true;
   line.Points() = curve.Points;
 }
 

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace korven::ui {
 
@@ -20,6 +21,14 @@ QString Lines(const QString& text) {
   out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return out;
+}
+
+// The extension of a filter's first pattern: "png" for "PNG image (*.png)";
+// empty for "All files (*)".
+QString FilterSuffix(const QString& filter) {
+  static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+  const QRegularExpressionMatch match = pattern.match(filter);
+  return match.hasMatch() ? match.captured(1) : QString();
 }
 
 class QtPrompter : public TPrompter {
@@ -61,6 +70,16 @@ class QtPrompter : public TPrompter {
     if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
       dialog.selectNameFilter(request.filters.at(request.filterIndex));
     dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.defaultSuffix.isEmpty() && mode == QFileDialog::AcceptSave) {
+      // A name typed without an extension gets the chosen filter's, so that
+      // "PNG image (*.png)" and "graph" give graph.png, not graph.bmp.
+      const auto follow = [&dialog, &request](const QString& filter) {
+        const QString suffix = FilterSuffix(filter);
+        dialog.setDefaultSuffix(suffix.isEmpty() ? request.defaultSuffix : suffix);
+      };
+      follow(dialog.selectedNameFilter());
+      QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+    }
     if (mode == QFileDialog::AcceptOpen) {
       dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     } else {

@@ -20,8 +20,9 @@ namespace {
 
 constexpr long double kIntMin = -2147483648.0L;
 constexpr long double kIntMax = 2147483647.0L;
-// Significant digits of the canonical text.
-constexpr int kEditDigits = 18;
+// Significant digits of the text shown: enough for any measured value,
+// few enough that a converted one shows where it starts in its field.
+constexpr int kEditDigits = 10;
 // Typing one of these over a fully selected text extends the value instead
 // of replacing it ("12" selected, then "*3" gives 12*3).
 const QString kOperatorKeys = QStringLiteral("+-/*^=%!");
@@ -54,6 +55,8 @@ TDataEdit::TDataEdit(QWidget* parent)
       minVal_(-std::numeric_limits<long double>::max()) {
   // A changed text is a new entry: it gets its own report.
   connect(this, &QLineEdit::textChanged, this, [this] { pendingError_ = false; });
+  // What the user types is taken as typed, even the digits shown before.
+  connect(this, &QLineEdit::textEdited, this, [this] { heldText_.clear(); });
 }
 
 void TDataEdit::SetIntegerOnly(bool integerOnly) {
@@ -99,12 +102,21 @@ void TDataEdit::SetMinVal(long double value) {
   if (value > Number()) SetNumber(value);
 }
 
-long double TDataEdit::Number() const { return EvaluateEntry(text().toStdString()); }
+long double TDataEdit::Number() const {
+  if (text() == heldText_) return held_;
+  return EvaluateEntry(text().toStdString());
+}
 
 void TDataEdit::SetNumber(long double value) {
   if (value < minVal_) value = minVal_;
   if (value > maxVal_) value = maxVal_;
-  setText(FormatValue(value));
+  Hold(value);
+}
+
+void TDataEdit::Hold(long double value) {
+  held_ = value;
+  heldText_ = FormatValue(value);
+  setText(heldText_);
 }
 
 QString TDataEdit::FormatValue(long double value) const {
@@ -166,11 +178,12 @@ bool TDataEdit::ExitValidation() {
   }
 
   if (message.isEmpty()) {
-    setText(FormatValue(value));
+    // The value as typed or computed, shown to 10 digits.
+    Hold(value);
     accepted_ = true;
     return true;
   }
-  if (!replacement.isEmpty()) setText(replacement);
+  if (!replacement.isEmpty()) Hold(value < minVal_ ? minVal_ : maxVal_);
   pendingError_ = true;
   ui::Information(window(), message);
   TakeFocusBack();

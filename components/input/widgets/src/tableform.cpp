@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -383,12 +384,15 @@ int TTableForm::ColumnWidth(int tableColumn) const {
   int width = column.Width(textWidth, logicalDpiX());
   // The header's own margins, so that the caption is never cut.
   width += 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid_->horizontalHeader());
-  // A drop-down list shows its longest item whole: several items begin alike.
+  // A drop-down list shows its items whole up to two and a quarter inches
+  // ("decomposed rock/gravel (FHWA Spec.)"); its open list shows even the
+  // longest whole. Wider, the column would push the last columns of the
+  // layer table (the LRFD factors) out of the window.
   if (const auto* enumColumn = dynamic_cast<const TEnumColumn*>(&column)) {
     QComboBox probe;
     for (const std::string& item : enumColumn->Items()) probe.addItem(FromStd(item));
     probe.setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    width = std::max(width, probe.sizeHint().width() + 4);
+    width = std::max(width, std::min(probe.sizeHint().width() + 4, logicalDpiX() * 9 / 4));
   }
   // A row's button shows its whole caption ("3: Decomposed Geo. Layer Data"
   // is wider than the column's two inches).
@@ -483,6 +487,8 @@ void TTableForm::BuildEditors() {
         auto* combo = new QComboBox;
         for (const std::string& item : enumColumn->Items()) combo->addItem(FromStd(item));
         combo->setMaxVisibleItems(11);
+        // The open list shows every item whole, however narrow the column.
+        combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 2 * combo->view()->frameWidth() + 4);
         combo->setCurrentIndex(enumColumn->GetInteger(r) - 1);
         connect(combo, &QComboBox::activated, this, [this, tableColumn, r](int index) {
           if (!table_ || index < 0) return;

@@ -131,16 +131,7 @@ bool StandaloneScene(const TGraphPlot& plot, QSize pixels, int dpi, TPlotScene& 
   surface.DpiX = surface.DpiY = dpi;
   surface.Layout = TSceneLayout::Bitmap;
   scene = OutputScene(plot, range, ActiveLegend(plot), surface, TPlotScene{}.LegendAt);
-  // The box's size in the same fonts the picture uses.
-  QImage probe(1, 1, QImage::Format_RGB32);
-  QPainter painter(&probe);
-  const QSize box = LegendBoxSize(painter, plot, scene);
-  const TIntRect& r = scene.Layout.Plot;
-  if (r.Width() > 0 && r.Height() > 0) {
-    const int gap = dpi / 16;
-    scene.LegendAt = QPointF(static_cast<double>(gap) / r.Width(),
-                             std::max(0.0, static_cast<double>(r.Height() - box.height() - gap) / r.Height()));
-  }
+  scene.LegendAuto = true;
   return true;
 }
 

@@ -171,10 +171,15 @@ void PaintCurves(TPaint& p) {
       QPolygon line;
       line.reserve(curve.PointCount());
       for (const TFloatPoint& point : curve.Points()) line << ToQPoint(p.mapping.DataToPixel(point.X, point.Y));
-      p.painter.drawPolyline(line);
-      if (plot.Markers > 0)
-        for (int j = 0; j < line.size(); ++j)
-          if (j % plot.Markers == 0) DrawMarker(p.painter, i, line[j], p.scene.DpiX, p.scene.DpiY);
+      if (curve.MarkersOnly) {
+        // Readings of a load test: a marker at each, no line between them.
+        for (const QPoint& at : line) DrawMarker(p.painter, i, at, p.scene.DpiX, p.scene.DpiY);
+      } else {
+        p.painter.drawPolyline(line);
+        if (plot.Markers > 0)
+          for (int j = 0; j < line.size(); ++j)
+            if (j % plot.Markers == 0) DrawMarker(p.painter, i, line[j], p.scene.DpiX, p.scene.DpiY);
+      }
     }
     ++k;
   }
@@ -202,8 +207,9 @@ std::vector<TBoxEntry> BoxEntries(const TGraphPlot& plot, const TPlotScene& scen
 void PaintLegendBox(TPaint& p) {
   const std::vector<TBoxEntry> entries = BoxEntries(p.plot, p.scene);
   if (entries.empty()) return;
-  const QRect box = LegendBoxRect(p.painter, p.plot, p.scene);
-  const QSize size = box.size();
+  const TLegendBox placed = LegendBox(p.painter, p.plot, p.scene);
+  const TLegendArrangement& arranged = placed.Arranged;
+  const QRect box = placed.Rect;
   const int dpiX = p.scene.DpiX, dpiY = p.scene.DpiY;
   const int x0 = box.left();
   const int y0 = box.top();
@@ -211,18 +217,21 @@ void PaintLegendBox(TPaint& p) {
   p.painter.save();
   p.painter.setPen(QPen(Qt::black, CurvePenWidth(dpiX, 1)));
   p.painter.setBrush(Qt::white);
-  p.painter.drawRect(QRect(x0, y0, size.width(), size.height()));
-  TTextWriter text(p.painter, PlotFont(p.H));
-  const int th = text.Height();
-  int y = y0 + dpiY / 32;
-  for (const TBoxEntry& entry : entries) {
+  p.painter.drawRect(box);
+  TTextWriter text(p.painter, PlotFont(arranged.FontPixels));
+  const int th = arranged.TextHeight;
+  for (std::size_t j = 0; j < entries.size(); ++j) {
+    const TBoxEntry& entry = entries[j];
+    const int column = static_cast<int>(j) / std::max(1, arranged.Rows);
+    const int row = static_cast<int>(j) % std::max(1, arranged.Rows);
+    const int x = x0 + column * arranged.ColumnWidth;
+    const int y = y0 + dpiY / 32 + row * (th + dpiY / 32);
     p.painter.setRenderHint(QPainter::Antialiasing, true);
     p.painter.setPen(QPen(Qt::black, CurvePenWidth(dpiX, 1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    DrawMarker(p.painter, entry.curve, QPoint(x0 + dpiX / 16, y + th / 2), dpiX, dpiY);
+    DrawMarker(p.painter, entry.curve, QPoint(x + dpiX / 16, y + th / 2), dpiX, dpiY);
     p.painter.setRenderHint(QPainter::Antialiasing, false);
     p.painter.setPen(ToColor(CurveColour(entry.colour)));
-    text.At(x0 + dpiX / 8, y, entry.text);
-    y += th + dpiY / 32;
+    text.At(x + dpiX / 8, y, entry.text);
   }
   p.painter.restore();
 }
@@ -308,27 +317,198 @@ int ActivePosition(const TGraphPlot& plot, int curve) {
   return k;
 }
 
-QSize LegendBoxSize(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene) {
-  const std::vector<TBoxEntry> entries = BoxEntries(plot, scene);
-  if (entries.empty()) return {};
-  TTextWriter text(painter, PlotFont(PlotTextUnit(plot, scene.DpiY)));
+namespace {
+
+// The entries set in `columns` columns (at least as many as the room's
+// height needs) at a font of `pixels`.
+TLegendArrangement Arrange(QPainter& painter, const std::vector<TBoxEntry>& entries, const TPlotScene& scene,
+                           int pixels, int columns, int roomHeight) {
+  TLegendArrangement arranged;
+  const int count = static_cast<int>(entries.size());
+  const int dpiX = scene.DpiX, dpiY = scene.DpiY;
+  TTextWriter text(painter, PlotFont(pixels));
   int widest = 0;
   for (const TBoxEntry& entry : entries) widest = std::max(widest, text.Width(entry.text));
-  const int count = static_cast<int>(entries.size());
-  return QSize(widest + 3 * scene.DpiX / 16, count * (text.Height() + scene.DpiY / 32) + scene.DpiY / 32);
+  arranged.FontPixels = pixels;
+  arranged.TextHeight = text.Height();
+  arranged.ColumnWidth = widest + 3 * dpiX / 16;
+  if (count == 0) return arranged;
+  const int step = text.Height() + dpiY / 32;
+  const int rowsThatFit = std::max(1, (roomHeight - dpiY / 32) / std::max(1, step));
+  arranged.Columns = std::min(count, std::max(columns, (count + rowsThatFit - 1) / rowsThatFit));
+  arranged.Rows = (count + arranged.Columns - 1) / arranged.Columns;
+  arranged.Size = QSize(arranged.Columns * arranged.ColumnWidth, arranged.Rows * step + dpiY / 32);
+  return arranged;
 }
 
-QRect LegendBoxRect(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene) {
-  const QSize size = LegendBoxSize(painter, plot, scene);
-  if (size.isEmpty()) return {};
+// The ways to set the legend, best first: the fewest columns the plot's
+// height allows at the plot's text size, then wider and lower boxes (more
+// columns), then the same in smaller fonts; only those that fit in the
+// plot, or else the smallest that can be made.
+std::vector<TLegendArrangement> Arrangements(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene) {
+  const std::vector<TBoxEntry> entries = BoxEntries(plot, scene);
+  const int count = static_cast<int>(entries.size());
   const TIntRect& r = scene.Layout.Plot;
+  const int gap = std::max(1, scene.DpiX / 16);
+  const int roomWidth = r.Width() - 2 * gap;
+  const int roomHeight = r.Height() - 2 * gap;
+  const int full = PlotTextUnit(plot, scene.DpiY);
+  // Smaller than this the entries cannot be read.
+  const int smallest = std::min(full, std::max(4, scene.DpiY / 12));
+  std::vector<TLegendArrangement> fitting;
+  TLegendArrangement last;
+  for (int pixels = full; pixels >= smallest; pixels = pixels > smallest ? std::max(smallest, pixels * 9 / 10) : 0) {
+    const TLegendArrangement first = Arrange(painter, entries, scene, pixels, 1, roomHeight);
+    last = first;
+    if (count == 0) return {first};
+    for (int columns = first.Columns; columns <= std::min(count, first.Columns + 4); ++columns) {
+      const TLegendArrangement a = Arrange(painter, entries, scene, pixels, columns, roomHeight);
+      if (a.Size.width() > roomWidth || a.Size.height() > roomHeight) break;
+      // Another column that leaves the rows as they are adds nothing.
+      if (!fitting.empty() && fitting.back().FontPixels == pixels && fitting.back().Rows == a.Rows) continue;
+      fitting.push_back(a);
+    }
+    // Readable text first: a smaller font only when nothing fits, or to
+    // offer a box that may find a clear corner.
+    if (pixels == smallest) break;
+    if (fitting.size() >= 6) break;
+  }
+  if (fitting.empty()) fitting.push_back(last);
+  return fitting;
+}
+
+}  // namespace
+
+TLegendArrangement ArrangeLegendBox(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene) {
+  return LegendBox(painter, plot, scene).Arranged;
+}
+
+TLegendBox LegendBox(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene) {
+  const std::vector<TLegendArrangement> arrangements = Arrangements(painter, plot, scene);
+  TLegendBox box;
+  box.Arranged = arrangements.front();
+  const QSize size = box.Arranged.Size;
+  if (size.isEmpty()) return box;
+  const TIntRect& r = scene.Layout.Plot;
+  const int gap = std::max(1, scene.DpiX / 16);
+  if (scene.LegendAuto) {
+    // The first way of setting it that finds a place clear of the curves.
+    for (const TLegendArrangement& a : arrangements) {
+      bool clear = false;
+      const QRect place = PlaceLegend(plot, scene.View, r, a.Size, gap, &clear);
+      if (clear) return {a, place};
+    }
+    box.Rect = PlaceLegend(plot, scene.View, r, size, gap);
+    return box;
+  }
   int x0 = r.Left + static_cast<int>(r.Width() * scene.LegendAt.x());
   int y0 = r.Top + static_cast<int>(r.Height() * scene.LegendAt.y());
   // A box that would cross the frame (a legend near the window's edge on a
   // smaller picture) is moved back inside the plot, right and bottom first.
   x0 = std::max(r.Left, std::min(x0, r.Right - size.width()));
   y0 = std::max(r.Top, std::min(y0, r.Bottom - size.height()));
-  return QRect(QPoint(x0, y0), size);
+  box.Rect = QRect(QPoint(x0, y0), size);
+  return box;
+}
+
+QSize LegendBoxSize(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene) {
+  return LegendBox(painter, plot, scene).Rect.size();
+}
+
+QRect LegendBoxRect(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene) {
+  return LegendBox(painter, plot, scene).Rect;
+}
+
+namespace {
+
+// True when the segment from a to b passes through the rectangle.
+bool Crosses(QPointF a, QPointF b, const QRectF& box) {
+  if (box.contains(a) || box.contains(b)) return true;
+  // Clip the segment's parameter against the four sides (Liang-Barsky).
+  double t0 = 0, t1 = 1;
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+struct TCover {
+  int points = 0;
+  int lines = 0;
+  bool operator<(const TCover& o) const { return points != o.points ? points < o.points : lines < o.lines; }
+};
+
+}  // namespace
+
+QRect PlaceLegend(const TGraphPlot& plot, const TPlotRange& view, const TIntRect& plotRect, QSize size, int gap,
+                  bool* clear) {
+  if (clear) *clear = false;
+  const TIntRect& r = plotRect;
+  const int left = r.Left + gap, right = r.Right - gap - size.width();
+  const int top = r.Top + gap, bottom = r.Bottom - gap - size.height();
+  const auto within = [](int low, int value, int high) { return std::max(low, std::min(value, high)); };
+  const int midX = within(left, (r.Left + r.Right - size.width()) / 2, right);
+  const int midY = within(top, (r.Top + r.Bottom - size.height()) / 2, bottom);
+  // Corners first, lower right as in the window; then the middles of the
+  // sides. A box larger than the plot keeps its upper left corner inside.
+  const QPoint candidates[] = {{right, bottom}, {left, bottom}, {right, top}, {left, top},
+                               {right, midY},   {left, midY},   {midX, bottom}, {midX, top}};
+
+  // The drawn curves in pixels, markers included.
+  const TPlotMapping mapping(view, r, plot.XOnTop);
+  std::vector<std::vector<QPointF>> curves;
+  for (int i = 0; i < plot.CurveCount(); ++i) {
+    const TLine& curve = plot.Curve(i);
+    if (!curve.Active || !curve.Visible) continue;
+    std::vector<QPointF>& pixels = curves.emplace_back();
+    for (const TFloatPoint& point : curve.Points()) {
+      const TIntPoint at = mapping.DataToPixel(point.X, point.Y);
+      pixels.emplace_back(at.X, at.Y);
+    }
+  }
+  const auto cover = [&](QPoint at) {
+    TCover c;
+    const QRectF box(at, size);
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+      const std::vector<QPointF>& pixels = curves[i];
+      for (const QPointF& point : pixels)
+        if (box.contains(point)) ++c.points;
+      for (std::size_t j = 1; j < pixels.size(); ++j)
+        if (Crosses(pixels[j - 1], pixels[j], box)) ++c.lines;
+    }
+    return c;
+  };
+  const auto fix = [&](QPoint at) {
+    return QRect(QPoint(std::max(r.Left, at.x()), std::max(r.Top, at.y())), size);
+  };
+  // A place clear of the curves' lines too, else of their points, else the
+  // one that hides least.
+  int best = 0;
+  TCover bestCover;
+  bool any = false;
+  for (int i = 0; i < static_cast<int>(std::size(candidates)); ++i) {
+    const TCover c = cover(candidates[i]);
+    if (c.points == 0 && c.lines == 0) {
+      if (clear) *clear = true;
+      return fix(candidates[i]);
+    }
+    if (!any || c < bestCover) {
+      best = i;
+      bestCover = c;
+      any = true;
+    }
+  }
+  return fix(candidates[best]);
 }
 
 void PaintPlot(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -47,7 +48,19 @@ QString MenuText(const QString& text) {
 
 bool PrinterInstalled() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
+PrintSourceFunction& PrintSourceHolder() {
+  static PrintSourceFunction source;
+  return source;
+}
+
 }  // namespace
+
+void OfferPdfWithoutPrinter(QPrinter& printer, const QString& pdfFile) {
+  if (PrinterInstalled()) return;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  // A file the user chose before in this window stays chosen.
+  if (!pdfFile.isEmpty() && printer.outputFileName().isEmpty()) printer.setOutputFileName(pdfFile);
+}
 
 // ---------------------------------------------------------------- canvas
 
@@ -335,9 +348,9 @@ void TPlotForm::PlotMenuAboutToShow() {
   items_.FontSize->menuAction()->setVisible(plot_.ShowFontWidth);
   items_.LineWidth->menuAction()->setVisible(plot_.ShowFontWidth);
   items_.AddMeasured->setVisible(plot_.AcceptsMeasured);
-  const bool printer = PrinterInstalled();
-  items_.Print->setEnabled(printer);
-  items_.PageSetup->setEnabled(printer);
+  // Without a printer both still work: the page goes to a PDF file.
+  items_.Print->setEnabled(true);
+  items_.PageSetup->setEnabled(true);
   for (QAction* item : curveItems_) {
     const int curve = item->data().toInt();
     item->setChecked(curve < plot_.CurveCount() && plot_.Curve(curve).Visible);
@@ -373,19 +386,52 @@ void TPlotForm::CheckCurves() {
   for (int i = 0; i < plot_.CurveCount(); ++i)
     if (i >= builtCurveCount_) plot_.Curve(i).Active = !plot_.ActivityLimit || i < TGraphPlot::kActiveCurveLimit;
   BuildLegend();
-  legendControl_->Fit();
+  FitLegend();
 }
 
 void TPlotForm::LayOut(bool placeLegend) {
   layout_ = LayOutPlot(plot_, {0, 0, canvas_->width(), canvas_->height()}, ScreenDpiX(), ScreenDpiY(),
                        TSceneLayout::Screen);
   if (placeLegend) {
-    legendControl_->move(layout_.Plot.Right - legendControl_->width(), layout_.Plot.Bottom - legendControl_->height());
+    // A new place (a new window, a new text size, the soil strip, a title)
+    // starts again from the corner that hides nothing.
+    legendMoved_ = false;
     legendToPlace_ = false;
   }
-  KeepLegendInside();
+  FitLegend();
   canvas_->EndBand();
   Repaint();
+}
+
+void TPlotForm::FitLegend() {
+  const TIntRect& r = layout_.Plot;
+  legendControl_->Fit(r.Width() > 0 && r.Height() > 0 ? QSize(r.Width(), r.Height()) : QSize());
+  if (!legendMoved_) PlaceLegendClear();
+  KeepLegendInside();
+}
+
+void TPlotForm::PlaceLegendClear() {
+  const TIntRect& r = layout_.Plot;
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  const QSize room(r.Width(), r.Height());
+  const int gap = std::max(1, ScreenDpiX() / 32);
+  // The fewest columns that find a corner clear of the curves: a long
+  // legend may rather be wide and low than hide the design values.
+  legendControl_->Fit(room, 1);
+  const int fewest = legendControl_->Columns();
+  const int count = static_cast<int>(legend_.size());
+  for (int columns = fewest; columns <= std::min(count, fewest + 4); ++columns) {
+    legendControl_->Fit(room, columns);
+    if (legendControl_->width() > room.width()) break;
+    bool clear = false;
+    const QRect place = PlaceLegend(plot_, view_, r, legendControl_->size(), gap, &clear);
+    if (clear) {
+      legendControl_->move(place.topLeft());
+      return;
+    }
+  }
+  legendControl_->Fit(room, fewest);
+  legendControl_->move(PlaceLegend(plot_, view_, r, legendControl_->size(), gap).topLeft());
 }
 
 void TPlotForm::KeepLegendInside() { legendControl_->MoveTo(legendControl_->pos()); }
@@ -461,7 +507,6 @@ void TPlotForm::SetMarkers(int every) {
 
 void TPlotForm::SetFontSize(int sizeFont) {
   plot_.SizeFont = sizeFont;
-  legendControl_->Fit();
   LayOut(true);
 }
 
@@ -507,8 +552,7 @@ void TPlotForm::ActiveCurvesClick() {
   for (int i = 0; i < plot_.CurveCount() && i < states.size(); ++i)
     plot_.Curve(i).Active = states[i] == QLatin1String(kCurveActive);
   BuildLegend();
-  legendControl_->Fit();
-  KeepLegendInside();
+  FitLegend();
   Repaint();
 }
 
@@ -532,8 +576,7 @@ void TPlotForm::AddMeasuredCurveClick() {
   TPlotRange range;
   if (ComputePlotRange(plot_, range)) full_ = view_ = range;
   BuildLegend();
-  legendControl_->Fit();
-  KeepLegendInside();
+  FitLegend();
   Repaint();
 }
 
@@ -547,16 +590,30 @@ void TPlotForm::ToggleCurve(int curve) {
 }
 
 void TPlotForm::PrintClick() {
-  QPrintDialog dialog(&Printer(), this);
+  QPrinter& printer = Printer();
+  OfferPdfWithoutPrinter(printer, PrintSource().PdfFile);
+  QPrintDialog dialog(&printer, this);
   if (ui::RunModal(dialog) != QDialog::Accepted) return;
-  PrintTo(Printer());
+  PrintTo(printer);
 }
 
 void TPlotForm::PageSetupClick() { pageSetup_.Execute(this, &Printer()); }
 
 QPrinter& TPlotForm::Printer() {
-  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (!printer_) {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    OfferPdfWithoutPrinter(*printer_, {});
+  }
   return *printer_;
+}
+
+void TPlotForm::SetPrintSource(PrintSourceFunction source) { PrintSourceHolder() = std::move(source); }
+
+TPrintSource TPlotForm::PrintSource() const {
+  if (PrintSourceHolder()) return PrintSourceHolder()(plot_);
+  TPrintSource source;
+  source.PdfFile = QDir::current().filePath(QString::fromStdString(plot_.Caption).simplified() + QStringLiteral(".pdf"));
+  return source;
 }
 
 void TPlotForm::SaveToDiskClick() {
@@ -577,6 +634,12 @@ void TPlotForm::SaveToDiskClick() {
                                                    TPictureFormat::Pdf};
     format = kByFilter[std::clamp(request.filterIndex, 0, 3)];
     fileName += QLatin1Char('.') + PictureSuffix(*format);
+    // The file dialog asked about the name as typed; the picture goes to
+    // another name, so an existing file there is not replaced unasked.
+    if (QFileInfo::exists(fileName) &&
+        ui::Confirm(this, QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                              .arg(QDir::toNativeSeparators(fileName))) != ui::Answer::Yes)
+      return;
   }
   TSaveAttributesDialog attributes(this, saveHeight_, saveWidth_, savePixelsPerInch_);
   const int result = ui::RunModal(attributes);
@@ -618,14 +681,20 @@ void TPlotForm::PrintTo(QPrinter& printer) {
   const int right = std::max(toPixels(pageSetup_.MarginInches(2), dpiX), toPixels(unprintable.right(), dpiX));
   const int bottom = std::max(toPixels(pageSetup_.MarginInches(3), dpiY), toPixels(unprintable.bottom(), dpiY));
 
+  // The footer takes the foot of the printable part; the graph the rest.
+  const QRect printable(QPoint(left, top), QPoint(toPixels(paper.width(), dpiX) - right - 1,
+                                                  toPixels(paper.height(), dpiY) - bottom - 1));
+  const int footer = PageFooterHeight(dpiY);
   TSceneSurface surface;
-  surface.Client = {left, top, toPixels(paper.width(), dpiX) - right, toPixels(paper.height(), dpiY) - bottom};
+  surface.Client = {left, top, toPixels(paper.width(), dpiX) - right, toPixels(paper.height(), dpiY) - bottom - footer};
   surface.DpiX = dpiX;
   surface.DpiY = dpiY;
   surface.Layout = TSceneLayout::Printer;
   surface.PrinterPatterns = true;
-  const TPlotScene scene = OutputScene(plot_, view_, legend_, surface, WindowLegendAt());
+  TPlotScene scene = OutputScene(plot_, view_, legend_, surface, WindowLegendAt());
+  scene.LegendAuto = !legendMoved_;
   PaintPlot(painter, plot_, scene);
+  PaintPageFooter(painter, printable, PrintSource().Footer, dpiY);
   painter.end();
   Repaint();
 }
@@ -640,7 +709,8 @@ bool TPlotForm::SavePicture(const QString& fileName, TPictureFormat format, QSiz
   surface.DpiY = bitmap ? ScreenDpiY() : ppi;
   surface.Layout = TSceneLayout::Bitmap;
   surface.PrinterPatterns = !bitmap;
-  const TPlotScene scene = OutputScene(plot_, view_, legend_, surface, WindowLegendAt());
+  TPlotScene scene = OutputScene(plot_, view_, legend_, surface, WindowLegendAt());
+  scene.LegendAuto = !legendMoved_;
   TPictureRequest request;
   request.Format = format;
   request.Pixels = pixels;
@@ -672,6 +742,7 @@ void TPlotForm::ZoomBand(QPoint from, QPoint to) {
   mapping.PixelToData(to.x(), to.y(), x2, y2);
   ZoomAxisIn(x1, x2, full_.Xmin, full_.Xmax, view_.Xmin, view_.Xmax);
   ZoomAxisIn(y1, y2, full_.Ymin, full_.Ymax, view_.Ymin, view_.Ymax);
+  if (!legendMoved_) PlaceLegendClear();
   Repaint();
 }
 
@@ -680,11 +751,13 @@ void TPlotForm::ZoomOut(QPoint at) {
   TPlotMapping(view_, layout_.Plot, plot_.XOnTop).PixelToData(at.x(), at.y(), x, y);
   ZoomAxisOut(x, full_.Xmin, full_.Xmax, view_.Xmin, view_.Xmax);
   ZoomAxisOut(y, full_.Ymin, full_.Ymax, view_.Ymin, view_.Ymax);
+  if (!legendMoved_) PlaceLegendClear();
   Repaint();
 }
 
 void TPlotForm::ShowFullRange() {
   view_ = full_;
+  if (!legendMoved_) PlaceLegendClear();
   Repaint();
 }
 

@@ -35,29 +35,42 @@ TPlotLegend::TPlotLegend(TPlotForm& form, QWidget* parent) : QWidget(parent), fo
   hide();
 }
 
-void TPlotLegend::Fit() {
+void TPlotLegend::Fit(QSize room, int columns) {
+  room_ = room;
   const TGraphPlot& plot = form_.Plot();
-  QFont legendFont = font();
-  const int points = std::max(1, plot.SizeFont * plot.LegendFont / 10);
-  legendFont.setPointSize(points);
-  setFont(legendFont);
-  const QFontMetrics metrics(legendFont);
-  itemHeight_ = std::max(points * 3 / 2, metrics.height());
   const int count = static_cast<int>(form_.Legend().size());
-  int width = kDesignWidth;
   const int quarterInch = logicalDpiX() / 4;
-  for (int j = 0; j < count; ++j)
-    width = std::max(width, metrics.horizontalAdvance(form_.Legend()[static_cast<std::size_t>(j)].Text +
-                                                       QStringLiteral(" *")) +
-                                quarterInch);
-  resize(width, count * itemHeight_ + 3);
+  const int wanted = std::max(1, plot.SizeFont * plot.LegendFont / 10);
+  // Below this the entries cannot be read.
+  const int smallest = std::min(wanted, 6);
+  QFont legendFont = font();
+  for (int points = wanted; points >= smallest; --points) {
+    legendFont.setPointSize(points);
+    const QFontMetrics metrics(legendFont, this);
+    itemHeight_ = std::max(points * 3 / 2, metrics.height());
+    columnWidth_ = kDesignWidth;
+    for (int j = 0; j < count; ++j)
+      columnWidth_ = std::max(columnWidth_, metrics.horizontalAdvance(form_.Legend()[static_cast<std::size_t>(j)].Text +
+                                                                      QStringLiteral(" *")) +
+                                                quarterInch);
+    const int rowsThatFit = room.height() > 0 ? std::max(1, (room.height() - 3) / itemHeight_) : std::max(1, count);
+    columns_ = count == 0 ? 1 : std::min(count, std::max(columns, (count + rowsThatFit - 1) / rowsThatFit));
+    rows_ = count == 0 ? 0 : (count + columns_ - 1) / columns_;
+    if (room.width() <= 0 || columns_ * columnWidth_ + 2 * kFrame <= room.width()) break;
+  }
+  setFont(legendFont);
+  resize(columns_ * columnWidth_ + 2 * kFrame, rows_ * itemHeight_ + 3);
   current_ = std::clamp(current_, 0, std::max(0, count - 1));
   update();
 }
 
 int TPlotLegend::EntryAt(QPoint at) const {
-  const int entry = (at.y() - kFrame) / std::max(1, itemHeight_);
-  if (at.y() < kFrame || entry < 0 || entry >= static_cast<int>(form_.Legend().size())) return -1;
+  if (at.y() < kFrame || at.x() < 0) return -1;
+  const int row = (at.y() - kFrame) / std::max(1, itemHeight_);
+  const int column = (at.x() - kFrame) / std::max(1, columnWidth_);
+  if (row >= rows_ || column >= columns_) return -1;
+  const int entry = column * rows_ + row;
+  if (entry < 0 || entry >= static_cast<int>(form_.Legend().size())) return -1;
   return entry;
 }
 
@@ -91,11 +104,13 @@ void TPlotLegend::paintEvent(QPaintEvent*) {
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
   const QFontMetrics metrics(font());
   const int count = static_cast<int>(form_.Legend().size());
-  int wanted = width();
+  int wanted = columnWidth_;
   for (int j = 0; j < count; ++j) {
     const QString text = EntryText(j);
     const TRgb colour = CurveColour(j);
-    const QRect item(kFrame, kFrame + j * itemHeight_, width() - 2 * kFrame, itemHeight_);
+    const int column = j / std::max(1, rows_);
+    const int row = j % std::max(1, rows_);
+    const QRect item(kFrame + column * columnWidth_, kFrame + row * itemHeight_, columnWidth_, itemHeight_);
     painter.setPen(QColor(colour.R, colour.G, colour.B));
     painter.drawText(item.adjusted(kTextLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
     if (hasFocus() && j == current_) {
@@ -108,7 +123,10 @@ void TPlotLegend::paintEvent(QPaintEvent*) {
                                                         QStringLiteral(" *")) +
                                   logicalDpiX() / 8);
   }
-  if (wanted > width()) resize(wanted, height());
+  if (wanted > columnWidth_) {
+    columnWidth_ = wanted;
+    resize(columns_ * columnWidth_ + 2 * kFrame, height());
+  }
 }
 
 void TPlotLegend::mousePressEvent(QMouseEvent* event) {
@@ -123,7 +141,10 @@ void TPlotLegend::mousePressEvent(QMouseEvent* event) {
 
 void TPlotLegend::mouseMoveEvent(QMouseEvent* event) {
   if (!dragging_) return;
-  MoveBy(event->position().toPoint() - grab_);
+  const QPoint offset = event->position().toPoint() - grab_;
+  if (offset.isNull()) return;
+  MoveBy(offset);
+  form_.LegendMovedByUser();
 }
 
 void TPlotLegend::mouseReleaseEvent(QMouseEvent* event) {
@@ -144,19 +165,23 @@ void TPlotLegend::keyPressEvent(QKeyEvent* event) {
   const int step = std::max(1, logicalDpiX() / 12);
   switch (event->key()) {
     case Qt::Key_Up:
+      if (move) form_.LegendMovedByUser();
       if (move) MoveBy({0, -step});
       else current_ = std::max(0, current_ - 1);
       break;
     case Qt::Key_Down:
+      if (move) form_.LegendMovedByUser();
       if (move) MoveBy({0, step});
       else current_ = std::min(std::max(0, count - 1), current_ + 1);
       break;
     case Qt::Key_Left:
       if (!move) return QWidget::keyPressEvent(event);
+      form_.LegendMovedByUser();
       MoveBy({-step, 0});
       break;
     case Qt::Key_Right:
       if (!move) return QWidget::keyPressEvent(event);
+      form_.LegendMovedByUser();
       MoveBy({step, 0});
       break;
     case Qt::Key_Space:

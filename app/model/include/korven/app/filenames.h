@@ -36,6 +36,12 @@ std::string CommandLineDataFile(const std::string& argument);
 // extension added when the name has none.
 std::string TwinFile(const std::string& fileName, const std::string& extension);
 
+// The PDF proposed when a page is printed to a file: in the data file's
+// folder, named after the data file and the part printed
+// ("/work/site.kvd" and "total" give "/work/site-total.pdf"). A project
+// without a file gives "untitled-total.pdf" with no folder.
+std::string PrintFileName(const std::string& dataFile, const std::string& part);
+
 // The six lines of names.dat for a run on `dataFile` (an absolute path in
 // the folder that is current during the run): the version text, the
 // reserved 0, the data file and its .kvo, .kvp and .kvr twins. A path longer

@@ -47,6 +47,9 @@ class TLine {
   bool Visible = true;
   // Takes part in the graph at all (legend, menu, colour, drawing).
   bool Active = true;
+  // Readings rather than a prediction (a measured load test): drawn as a
+  // marker at every point, without a line between them.
+  bool MarkersOnly = false;
 
  private:
   TGraphPlot* plot_;

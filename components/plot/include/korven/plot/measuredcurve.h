@@ -40,7 +40,11 @@ bool ReadMeasuredCurve(std::string_view text, const std::filesystem::path& fileN
 bool LoadMeasuredCurve(const std::filesystem::path& fileName, const TGraphPlot& plot, TMeasuredCurve& curve,
                        std::string& error);
 
-// Appends the curve to the plot's result curves, named after its file.
+// The legend text of a load test starts with this, its file's name follows.
+inline constexpr const char* kMeasuredPrefix = "Measured: ";
+
+// Appends the curve to the plot's result curves, named "Measured: " and its
+// file's name, drawn as markers without a line.
 void AddMeasuredCurve(TGraphPlot& plot, const TMeasuredCurve& curve);
 
 }  // namespace korven

@@ -5,8 +5,11 @@
 // label beside it shows the caption followed by the unit label of the
 // project's unit system: "Output Increment (ft)".
 //
-// The control keeps no value apart from its text: Number() is always the
-// evaluation of the current text. Invalid entries are never accepted
+// The text shows a value to at most 10 significant digits, so that a value
+// converted between unit systems (0.762000000003048) reads 0.762; the
+// value itself keeps its precision: as long as the text is the one the
+// control wrote, Number() is that value, otherwise the evaluation of the
+// text as it stands. Invalid entries are never accepted
 // silently: an information box names the fault, the text stays for
 // correction (or becomes the violated limit) and the focus comes back.
 #pragma once
@@ -55,6 +58,10 @@ class TDataEdit : public QLineEdit {
   long double Number() const;
   // Clamps the value into the limits and shows it formatted.
   void SetNumber(long double value);
+  // Shows a value formatted, as it is (a project's value, which the limits
+  // check only when the user leaves the field); Number() returns it in
+  // full until the text is edited.
+  void Hold(long double value);
 
   // Unit string of the value ("L2", "F/L2^2"); empty for a pure number.
   const QString& UnitsString() const { return unitsString_; }
@@ -101,6 +108,9 @@ class TDataEdit : public QLineEdit {
   int units_ = 1;
   bool accepted_ = true;
   bool pendingError_ = false;
+  // The value behind the text the control wrote last, at full precision.
+  long double held_ = 0;
+  QString heldText_ = QStringLiteral("0");
 };
 
 }  // namespace korven

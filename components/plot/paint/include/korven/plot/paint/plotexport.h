@@ -51,10 +51,8 @@ void ActivateCurves(TGraphPlot& plot);
 
 // The scene of a graph drawn without a window on a picture of `pixels` at
 // `dpi`: the full range of its data, the bitmap layout, and the legend box
-// in the lower left corner of the plot, which the curves of capacity
-// against depth and of load against settlement leave empty (they run from
-// the upper left to the lower right). False when the values cannot be
-// scaled.
+// in the first corner of the plot where it hides no curve (PlaceLegend).
+// False when the values cannot be scaled.
 bool StandaloneScene(const TGraphPlot& plot, QSize pixels, int dpi, TPlotScene& scene);
 
 }  // namespace korven::plot

@@ -37,8 +37,11 @@ struct TPlotScene {
   // own legend control instead).
   bool LegendBox = false;
   // Top-left corner of the legend box as a share of the plot rectangle's
-  // width and height.
+  // width and height (a legend the user has moved in the window).
   QPointF LegendAt{0.75, 0.75};
+  // The legend box goes to the first corner of the plot where it covers
+  // no curve (PlaceLegend) instead of LegendAt.
+  bool LegendAuto = false;
   // The printer versions of the soil pictures.
   bool PrinterPatterns = false;
 };
@@ -88,11 +91,45 @@ struct TSceneSurface {
 TPlotScene OutputScene(const TGraphPlot& plot, const TPlotRange& view, std::vector<TLegendEntry> legend,
                        const TSceneSurface& surface, QPointF legendAt);
 
+// How the entries of a legend box are set: in columns of `Rows` entries
+// at a font of `FontPixels`. A legend taller than the plot gets more
+// columns and, when those do not fit across, a smaller font, rather than
+// losing its last entries.
+struct TLegendArrangement {
+  QSize Size;           // the whole box; empty when no visible curve is listed
+  int Columns = 1;
+  int Rows = 0;
+  int FontPixels = 0;
+  int TextHeight = 0;   // of one entry's line
+  int ColumnWidth = 0;
+};
+TLegendArrangement ArrangeLegendBox(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene);
+
+// The legend box of a scene: how it is set and where. A box placed by
+// PlaceLegend may take more columns or a smaller font to find a place
+// clear of the curves.
+struct TLegendBox {
+  TLegendArrangement Arranged;
+  QRect Rect;
+};
+TLegendBox LegendBox(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene);
+
 // Size of the legend box of a scene (width, height in pixels); zero when no
 // visible curve is listed.
 QSize LegendBoxSize(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene);
-// Where the legend box goes: at the legend's place as a share of the plot
-// rectangle, moved back inside the plot when it would cross the frame.
+// Where the legend box goes: placed by PlaceLegend when the scene says so,
+// otherwise at the legend's place as a share of the plot rectangle; moved
+// back inside the plot when it would cross the frame.
 QRect LegendBoxRect(QPainter& painter, const TGraphPlot& plot, const TPlotScene& scene);
+
+// Where a legend of `size` goes in the plot rectangle `plotRect` showing
+// `view`, `gap` pixels from the frame: the first of the lower right, lower
+// left, upper right and upper left corners where it covers no point of a
+// drawn curve and no line between two; failing that the middle of a side
+// that does; failing that the place that covers fewest points. Always
+// wholly inside the plot when it fits there. `clear` (when given) tells
+// whether the place hides nothing.
+QRect PlaceLegend(const TGraphPlot& plot, const TPlotRange& view, const TIntRect& plotRect, QSize size, int gap,
+                  bool* clear = nullptr);
 
 }  // namespace korven::plot

@@ -22,6 +22,7 @@
 #include "korven/plot/graphplot.h"
 #include "korven/plot/plotgeometry.h"
 #include "korven/plot/widgets/pagesetupdialog.h"
+#include "korven/plot/paint/pagefooter.h"
 #include "korven/plot/paint/plotexport.h"
 #include "korven/plot/paint/plotpainter.h"
 #include "korven/ui/mdichild.h"
@@ -55,6 +56,19 @@ struct TPlotMenuItems {
   QAction* SaveToDisk = nullptr;
   QAction* CurveSeparator = nullptr;
 };
+
+// What the application tells a plot window about the page it prints: the
+// PDF file proposed when there is no printer, and the page's footer.
+struct TPrintSource {
+  QString PdfFile;
+  TPageFooter Footer;
+};
+using PrintSourceFunction = std::function<TPrintSource(const TGraphPlot& plot)>;
+
+// Printing on a machine without a printer: the print dialog offers a PDF
+// file, proposed as `pdfFile` unless one was chosen before. A machine with
+// a printer keeps its own.
+void OfferPdfWithoutPrinter(QPrinter& printer, const QString& pdfFile);
 
 class TPlotForm : public QWidget, public ui::TMdiChild {
   Q_OBJECT
@@ -113,8 +127,13 @@ class TPlotForm : public QWidget, public ui::TMdiChild {
   // the caption shows it.
   QString ReadOut(QPoint at) const;
 
-  // Paints one page on a printer inside the page-setup margins.
+  // Paints one page on a printer inside the page-setup margins, the
+  // footer at its foot.
   void PrintTo(QPrinter& printer);
+  // The application's word on printed pages (process-wide; none: a PDF
+  // named after the graph in the current folder, a footer without project).
+  static void SetPrintSource(PrintSourceFunction source);
+  TPrintSource PrintSource() const;
   // Saves the picture of the graph: a bitmap laid out at the screen's
   // resolution as the window shows it (BMP) or laid out at `ppi` (PNG, SVG,
   // PDF), with the legend box where the legend is in the window.
@@ -122,6 +141,13 @@ class TPlotForm : public QWidget, public ui::TMdiChild {
 
   // The scene of the window itself.
   TPlotScene ScreenScene() const;
+
+  // The user moved the legend (dragged it, or Ctrl+arrow): from now on it
+  // stays where it was put, and printed pages and pictures take its place.
+  // Until then the legend goes to the first corner of the plot where it
+  // hides no curve, in the window and in every picture.
+  void LegendMovedByUser() { legendMoved_ = true; }
+  bool LegendMoved() const { return legendMoved_; }
 
   // A plot window holds no project values: nothing to store.
   bool StoreValues() override { return true; }
@@ -146,6 +172,10 @@ class TPlotForm : public QWidget, public ui::TMdiChild {
   void BuildLegend();
   void LayOut(bool placeLegend);
   void KeepLegendInside();
+  // Sizes the legend for the plot area and, unless the user has moved it,
+  // puts it where it hides no curve.
+  void FitLegend();
+  void PlaceLegendClear();
   void PlotMenuAboutToShow();
   void Repaint();
   void CheckCurves();
@@ -164,6 +194,7 @@ class TPlotForm : public QWidget, public ui::TMdiChild {
   std::vector<TLegendEntry> legend_;
   int builtCurveCount_ = 0;
   bool legendToPlace_ = true;
+  bool legendMoved_ = false;
   TPlotCanvas* canvas_ = nullptr;
   TPlotLegend* legendControl_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
