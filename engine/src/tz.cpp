@@ -12,13 +12,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <mutex>
 #include <string>
 #include <utility>
 
 #include "format.h"
 #include "korven/engine.h"
+#include "korven/platform/files.h"
 #include "tz_model.h"
 #include "units.h"
 
@@ -513,33 +512,6 @@ std::string warning(float depth, int width, int decimals, const char* tail) {
   return "**** WARNING ****\nTHE VALUE OF X =" + fmt::E(depth, width, decimals) + tail + "\n";
 }
 
-// Replaces the content of the listing file by `text`. The file is
-// overwritten in place and then cut to its new length: emptying a file that
-// holds data and writing it again makes common file systems push the new
-// data to the disk when it is closed, which costs a hundred times more, and
-// the listing is rewritten three times per diameter.
-bool replaceListing(const std::filesystem::path& path, const std::string& text) {
-  std::streamoff written = 0;
-  {
-    std::fstream file(path, std::ios::in | std::ios::out);
-    if (!file.is_open()) {
-      std::ofstream created(path, std::ios::out | std::ios::trunc);
-      created << text;
-      created.flush();
-      return static_cast<bool>(created);
-    }
-    file << text;
-    file.flush();
-    if (!file) return false;
-    written = file.tellp();
-  }
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size != static_cast<std::uintmax_t>(written))
-    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(written), ec);
-  return !ec;
-}
-
 }  // namespace
 
 namespace {
@@ -581,17 +553,12 @@ void settleChecked(const TzModel& m, int KCURVE, TzOutputs& out, std::string& li
 
 bool writeTzListing(const std::filesystem::path& folder, const std::string& text, std::ostream& notes) {
   const std::filesystem::path listingPath = folder.empty() ? std::filesystem::path("TZDATA.DAT") : folder / "TZDATA.DAT";
-  // Analyses running side by side in one folder (the batch runner) take
-  // turns at the listing, so it always holds one whole call's curves.
-  static std::mutex listingLock;
-  bool written = false;
-  {
-    std::lock_guard<std::mutex> lock(listingLock);
-    written = replaceListing(listingPath, text);
-  }
-  if (!written)
+  // Replaced whole, like every output: analyses side by side in one folder
+  // never see it torn.
+  const std::string why = files::replaceFiles({{listingPath, text}});
+  if (!why.empty())
     notes << "\n WARNING: THE T-Z CURVE LISTING " << listingPath.string() << " COULD NOT BE WRITTEN.\n";
-  return written;
+  return why.empty();
 }
 
 void TZSETTLE(const TzPrepared& shaft, int KCURVE, TzOutputs& out, int& status) {

@@ -142,15 +142,15 @@ struct TzOutputs {
   // caller shows as the reason.
   std::string failure = {};
   // When set, each call leaves the text of its listing here instead of
-  // writing TZDATA.DAT, and the caller writes the latest one once, when its
-  // run ends (writeTzListing): a run of three diameters then writes the file
-  // once instead of nine times.
+  // writing TZDATA.DAT, and the caller writes the latest one with the run's
+  // other outputs: a run of three diameters then writes the file once
+  // instead of nine times, and never when its outputs are not written.
   std::string* listing = nullptr;
 };
 
-// Writes TZDATA.DAT into `folder` (empty: the current folder) with `text`;
-// analyses running side by side take turns at it. Returns false, with the
-// warning in `notes`, when it cannot be written.
+// Replaces TZDATA.DAT in `folder` (empty: the current folder) by `text`, for
+// a call without `listing`. Returns false, with the warning in `notes`, when
+// it cannot be written.
 bool writeTzListing(const std::filesystem::path& folder, const std::string& text, std::ostream& notes);
 
 // ---------------------------------------------------------------------------
