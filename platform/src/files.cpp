@@ -106,6 +106,14 @@ std::string systemMessage(int error) {
   return s;
 }
 
+std::string sentence(const std::string& reason) {
+  if (reason.empty()) return reason;
+  std::string s = reason.rfind("is ", 0) == 0 ? "It " + reason : reason;
+  s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+  if (s.back() != '.') s += '.';
+  return s;
+}
+
 bool isTemporaryName(std::string_view name) {
   if (name.size() != kTemporaryPrefix.size() + 16 + kTemporarySuffix.size()) return false;
   if (name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix) return false;
@@ -307,7 +315,8 @@ struct Replacement::Entry {
   }
 };
 
-bool Replacement::write(const fs::path& path, std::string_view bytes) {
+bool Replacement::begin(const fs::path& path) {
+  current_ = nullptr;
   if (!error_.empty() || committed_) return false;
   if (std::string why = cannotReplace(path); !why.empty()) return fail(why);
   auto entry = std::make_unique<Entry>();
@@ -322,7 +331,7 @@ bool Replacement::write(const fs::path& path, std::string_view bytes) {
   const bool exists = ::stat(entry->target.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) {
     entry->special = true;
-    entry->text = std::string(bytes);
+    current_ = entry.get();
     entries_.push_back(std::move(entry));
     return true;
   }
@@ -370,11 +379,20 @@ bool Replacement::write(const fs::path& path, std::string_view bytes) {
     }
   }
   // The entry owns the temporary file from here on: a failure removes it.
-  Entry& e = *entry;
+  if (exists) ::fchmod(entry->fd, st.st_mode & 07777);
+  current_ = entry.get();
   entries_.push_back(std::move(entry));
-  if (int error = writeAll(e.fd, bytes)) return cannotWrite(error);
-  if (exists) ::fchmod(e.fd, st.st_mode & 07777);
-  if (options_.durable && ::fsync(e.fd) != 0) return cannotWrite(errno);
+  return true;
+}
+
+bool Replacement::append(std::string_view bytes) {
+  if (!error_.empty() || committed_ || !current_) return false;
+  if (current_->special) {
+    current_->text.append(bytes);
+    return true;
+  }
+  if (int error = writeAll(current_->fd, bytes))
+    return fail("cannot write " + shown(current_->shown) + ": " + systemMessage(error));
   return true;
 }
 
@@ -388,6 +406,10 @@ bool Replacement::commit() {
     if (g.stopping) return fail("the outputs were not replaced: the program is stopping");
   }
   open.lock();
+
+  if (options_.durable)
+    for (const auto& e : entries_)
+      if (!e->special && ::fsync(e->fd) != 0) return fail("cannot write " + shown(e->shown) + ": " + systemMessage(errno));
 
   // Devices and FIFOs first: they cannot be taken back.
   for (const auto& e : entries_) {
@@ -564,31 +586,47 @@ std::string cannotReplace(const fs::path& path) {
 
 struct Replacement::Entry {
   fs::path shown, target, temporary;
-  bool done = false;
+  std::FILE* file = nullptr;
   ~Entry() {
+    if (file) std::fclose(file);
     std::error_code ec;
     if (!temporary.empty()) fs::remove(temporary, ec);
   }
 };
 
-bool Replacement::write(const fs::path& path, std::string_view bytes) {
+bool Replacement::begin(const fs::path& path) {
+  current_ = nullptr;
   if (!error_.empty() || committed_) return false;
   if (std::string why = cannotReplace(path); !why.empty()) return fail(why);
   auto entry = std::make_unique<Entry>();
   entry->shown = path;
   entry->target = followLinks(path);
   entry->temporary = folderOf(entry->target) / newTemporaryName();
-  std::FILE* file = _wfopen(entry->temporary.c_str(), L"wbx");
-  if (!file) return fail("cannot write " + shown(path) + ": " + systemMessage(errno));
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-  const bool closed = std::fclose(file) == 0;
+  entry->file = _wfopen(entry->temporary.c_str(), L"wbx");
+  if (!entry->file) {
+    entry->temporary.clear();
+    return fail("cannot write " + shown(path) + ": " + systemMessage(errno));
+  }
+  current_ = entry.get();
   entries_.push_back(std::move(entry));
-  if (!written || !closed) return fail("cannot write " + shown(path) + ": " + systemMessage(errno));
+  return true;
+}
+
+bool Replacement::append(std::string_view bytes) {
+  if (!error_.empty() || committed_ || !current_) return false;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), current_->file) != bytes.size())
+    return fail("cannot write " + shown(current_->shown) + ": " + systemMessage(errno));
   return true;
 }
 
 bool Replacement::commit() {
   if (!error_.empty()) return false;
+  for (const auto& e : entries_) {
+    const bool flushed = std::fflush(e->file) == 0;
+    const bool closed = std::fclose(e->file) == 0;
+    e->file = nullptr;
+    if (!flushed || !closed) return fail("cannot write " + shown(e->shown) + ": " + systemMessage(errno));
+  }
   std::shared_lock<std::shared_mutex> open(gate().commits);
   for (const auto& e : entries_) {
     std::error_code ec;
@@ -610,8 +648,11 @@ Replacement::Replacement() : Replacement(Options{}) {}
 Replacement::Replacement(Options options) : options_(options) {}
 Replacement::~Replacement() = default;
 
+bool Replacement::write(const fs::path& path, std::string_view bytes) { return begin(path) && append(bytes); }
+
 bool Replacement::fail(std::string message) {
   if (error_.empty()) error_ = std::move(message);
+  current_ = nullptr;
   for (auto& e : entries_) e.reset();
   entries_.clear();
   return false;

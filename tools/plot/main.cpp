@@ -20,6 +20,8 @@
 #include "korven/app/elevation.h"
 #include "korven/app/project.h"
 #include "korven/app/resultgraphs.h"
+#include "korven/platform/files.h"
+#include "korven/platform/terminal.h"
 #include "korven/plot/measuredcurve.h"
 #include "korven/plot/widgets/plotexport.h"
 #include "korven/units/numtext.h"
@@ -49,7 +51,15 @@ constexpr const char* kUsage =
     "  --dpi N             pixels per inch, 10 to 2400 (default 150)\n"
     "  --measured FILE.csv a load test drawn on the settlement graphs: a header\n"
     "                      row naming the columns with their units (for example\n"
-    "                      load_kN,settlement_mm), then one reading per row\n";
+    "                      load_kN,settlement_mm), then one reading per row\n"
+    "\n"
+    "The pictures replace the old ones together, once all are drawn and written in\n"
+    "full; when one cannot be written, none is. No picture replaces FILE.kvd,\n"
+    "FILE.kvp or the load-test file.\n"
+    "\n"
+    "Exit codes: 0 every picture written; 1 a file could not be read or a picture\n"
+    "could not be made or written (none is then written, but for graphs whose\n"
+    "values cannot be scaled, which are left out); 2 a usage error.\n";
 
 // The graphs in the order of the "&Graphics" menu, with their file names.
 constexpr const char* kGraphNames[korven::app::TResultGraphs::kGraphCount] = {
@@ -67,7 +77,7 @@ struct Options {
 };
 
 int Usage(const std::string& problem) {
-  std::cerr << "korven plot: " << problem << "\n\n" << kUsage;
+  std::cerr << "korven plot: " << korven::files::terminalText(problem) << "\n\n" << kUsage;
   return 2;
 }
 
@@ -138,12 +148,22 @@ std::string OneLine(std::string text) {
 void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtDebugMsg || type == QtInfoMsg) return;
   if (message.startsWith(QLatin1String("QStandardPaths:"))) return;
-  std::cerr << message.toStdString() << "\n";
+  std::cerr << korven::files::terminalText(message.toStdString()) << "\n";
 }
 
 int Fail(const std::string& message) {
-  std::cerr << "korven plot: " << message << "\n";
+  std::cerr << "korven plot: " << korven::files::terminalText(message) << "\n";
   return 1;
+}
+
+// The exit code, failed when standard output could not take what was
+// printed.
+int Finish(int status) {
+  if (std::string reason; !korven::files::standardOutputWritten(reason)) {
+    std::cerr << "korven plot: cannot write to standard output: " << reason << "\n";
+    return status == 0 ? 1 : status;
+  }
+  return status;
 }
 
 }  // namespace
@@ -151,7 +171,10 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   Options options;
-  if (const auto stop = Parse(args, options)) return *stop;
+  if (const auto stop = Parse(args, options)) return Finish(*stop);
+  // Ctrl+C and kill stop the program only before or after the pictures
+  // take their places, never while they do.
+  korven::files::stopOnlyBetweenCommits();
 
   const fs::path& input = options.input;
   std::error_code ec;
@@ -190,77 +213,96 @@ int main(int argc, char** argv) {
   }
 
   const fs::path out = options.out.empty() ? input.parent_path() : options.out;
-  if (!out.empty()) {
-    fs::create_directories(out, ec);
-    if (ec) return Fail("cannot make the folder " + out.string() + ": " + ec.message());
-  }
   const QSize pixels = korven::plot::PicturePixels(options.width, options.height, options.dpi);
   if (pixels.isEmpty()) return Fail("a picture of that size and resolution would take too much memory");
 
+  // The pictures and their names, in the order of the "&Graphics" menu and
+  // the elevation view last.
   const std::string stem = input.stem().string();
   const QString suffix = korven::plot::PictureSuffix(options.format);
-  std::vector<std::string> unscaled;
-  int status = 0;
   auto all = graphs.All();
-  for (int g = 0; g < korven::app::TResultGraphs::kGraphCount; ++g) {
-    korven::TGraphPlot& graph = *all[static_cast<std::size_t>(g)];
-    if (!bounds && graphs.IsBoundGraph(graph)) continue;
-    korven::plot::ActivateCurves(graph);
-    korven::plot::TPlotScene scene;
-    if (!korven::plot::StandaloneScene(graph, pixels, options.dpi, scene)) {
-      unscaled.push_back(kGraphNames[g]);
-      continue;
-    }
-    scene.PrinterPatterns = true;
-    const fs::path file = out / (stem + "-" + kGraphNames[g] + "." + suffix.toStdString());
-    korven::plot::TPictureRequest request;
-    request.Format = options.format;
-    request.Pixels = pixels;
-    request.FilePpi = options.dpi;
-    QString error;
-    if (!korven::plot::WritePicture(QString::fromStdString(file.string()), graph, scene, request, &error)) {
-      std::cerr << "korven plot: " << error.toStdString() << "\n";
-      status = 1;
-      continue;
-    }
-    std::cout << "wrote " << file.string() << "\n";
+  struct Picture {
+    int graph;  // -1: the elevation view
+    fs::path file;
+  };
+  std::vector<Picture> pictures;
+  for (int g = 0; g < korven::app::TResultGraphs::kGraphCount; ++g)
+    if (bounds || !graphs.IsBoundGraph(*all[static_cast<std::size_t>(g)]))
+      pictures.push_back({g, out / (stem + "-" + kGraphNames[g] + "." + suffix.toStdString())});
+  pictures.push_back({-1, out / (stem + "-elevation." + suffix.toStdString())});
+
+  // No picture in the place of a file this command reads, decided before
+  // anything is written (or the folder made).
+  std::vector<fs::path> inputs = {input, plotFile};
+  if (!options.measured.empty()) inputs.push_back(options.measured);
+  for (const Picture& picture : pictures)
+    for (const fs::path& read : inputs)
+      if (korven::files::samePath(picture.file, read))
+        return Fail("the picture " + picture.file.string() + " would replace " + read.string() +
+                    ", which this command reads; nothing was written");
+
+  bool madeFolder = false;
+  if (!out.empty() && !fs::exists(out, ec)) {
+    madeFolder = fs::create_directories(out, ec);
+    if (ec) return Fail("cannot make the folder " + out.string() + ": " + ec.message());
   }
-  // The elevation view of the shaft in its profile, as the window draws it
-  // (labels in the window's font at the picture's resolution).
-  {
-    korven::app::TElevationGeometry geometry;
-    geometry.Build(project.Data(), project.LayerGrid());
-    const fs::path file = out / (stem + "-elevation." + suffix.toStdString());
-    korven::plot::TPictureRequest request;
-    request.Format = options.format;
-    request.Pixels = pixels;
-    request.FilePpi = options.dpi;
-    const double scale = options.dpi / 96.0;
+  // Nothing is left of a command that wrote nothing, not even the folder.
+  const auto nothingWritten = [&](const std::string& message) {
+    if (madeFolder) fs::remove(out, ec);
+    return Fail(message);
+  };
+
+  korven::files::Replacement set;
+  korven::plot::TPictureRequest request;
+  request.Format = options.format;
+  request.Pixels = pixels;
+  request.FilePpi = options.dpi;
+  std::vector<std::string> unscaled, written;
+  for (const Picture& picture : pictures) {
+    const QString file = QString::fromStdString(picture.file.string());
     QString error;
-    const bool written = korven::plot::WriteDrawing(
-        QString::fromStdString(file.string()), request, QStringLiteral("Elevation View"),
-        [&](QPainter& painter) {
-          QFont font = QGuiApplication::font();
-          font.setPixelSize(std::max(1, static_cast<int>(12 * scale + 0.5)));
-          painter.setFont(font);
-          painter.setRenderHint(QPainter::Antialiasing, true);
-          korven::window::PaintElevationView(painter, QRect(QPoint(0, 0), pixels), geometry, {}, scale);
-        },
-        &error);
-    if (written) {
-      std::cout << "wrote " << file.string() << "\n";
+    if (picture.graph >= 0) {
+      korven::TGraphPlot& graph = *all[static_cast<std::size_t>(picture.graph)];
+      korven::plot::ActivateCurves(graph);
+      korven::plot::TPlotScene scene;
+      if (!korven::plot::StandaloneScene(graph, pixels, options.dpi, scene)) {
+        unscaled.push_back(kGraphNames[picture.graph]);
+        continue;
+      }
+      scene.PrinterPatterns = true;
+      if (!korven::plot::WritePicture(file, graph, scene, request, &error, &set))
+        return nothingWritten(error.toStdString() + " No picture was written.");
     } else {
-      std::cerr << "korven plot: " << error.toStdString() << "\n";
-      status = 1;
+      // The elevation view of the shaft in its profile, as the window draws
+      // it (labels in the window's font at the picture's resolution).
+      korven::app::TElevationGeometry geometry;
+      geometry.Build(project.Data(), project.LayerGrid());
+      const double scale = options.dpi / 96.0;
+      const bool drawn = korven::plot::WriteDrawing(
+          file, request, QStringLiteral("Elevation View"),
+          [&](QPainter& painter) {
+            QFont font = QGuiApplication::font();
+            font.setPixelSize(std::max(1, static_cast<int>(12 * scale + 0.5)));
+            painter.setFont(font);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            korven::window::PaintElevationView(painter, QRect(QPoint(0, 0), pixels), geometry, {}, scale);
+          },
+          &error, &set);
+      if (!drawn) return nothingWritten(error.toStdString() + " No picture was written.");
     }
+    written.push_back(picture.file.string());
   }
+  if (!set.commit()) return nothingWritten(set.error() + "; no picture was written");
+
+  for (const std::string& file : written) std::cout << "wrote " << korven::files::terminalText(file) << "\n";
   if (!bounds)
     std::cout << "not written: settlement-upper, settlement-lower, settlement-combined: the shaft tip of every "
                  "diameter is in rock or an intermediate geomaterial, so the run has one load-settlement curve "
                  "per diameter and no upper or lower bound\n";
+  int status = 0;
   for (const std::string& name : unscaled) {
     std::cerr << "korven plot: not written: " << name << ": its values are too large or too small to scale\n";
     status = 1;
   }
-  return status;
+  return Finish(status);
 }

@@ -33,6 +33,10 @@ std::string systemMessage(int error);
 std::string readFile(const std::filesystem::path& path, std::string& text,
                      std::uintmax_t limit = kLargestInputFile);
 
+// A reason of readFile as a sentence of its own: "It is a directory.",
+// "No such file or directory."
+std::string sentence(const std::string& reason);
+
 // A key that is the same for every spelling of one path: for an existing
 // file its device and file number (hard and symbolic links included),
 // otherwise the absolute path with "." and ".." and the symbolic links of
@@ -99,9 +103,16 @@ class Replacement {
   // Writes `bytes` as the new content of `path`. False when it cannot be
   // written; error() says why, and the set cannot be committed.
   bool write(const std::filesystem::path& path, std::string_view bytes);
+  // The same in parts, for content made piece by piece (a picture):
+  // begin() starts the new content of `path`, append() adds to the file
+  // begun last.
+  bool begin(const std::filesystem::path& path);
+  bool append(std::string_view bytes);
   // Puts every file written in place. False, with error(), when one cannot
   // be; then none is.
   bool commit();
+  // Gives the set up: nothing of it will be written.
+  void abandon(const std::string& why) { fail(why); }
   const std::string& error() const { return error_; }
 
   struct Entry;
@@ -111,6 +122,7 @@ class Replacement {
 
   Options options_;
   std::vector<std::unique_ptr<Entry>> entries_;
+  Entry* current_ = nullptr;  // the file append() writes
   std::string error_;
   bool committed_ = false;
 };
