@@ -221,6 +221,13 @@ int exchange(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
+std::string whyNotAFile(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return systemMessage(errno);
+  const char* why = notAFile(st);
+  return why ? why : "";
+}
+
 std::string readFile(const fs::path& path, std::string& text, std::uintmax_t limit) {
   text.clear();
   // The type is known before the file is opened: opening a FIFO or a device
@@ -536,6 +543,15 @@ void stopOnlyBetweenCommits() {
 }
 
 #else  // without the POSIX calls: the standard library alone
+
+std::string whyNotAFile(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (ec) return ec.message();
+  if (fs::is_directory(st)) return "is a directory";
+  if (!fs::is_regular_file(st)) return "is not a regular file";
+  return {};
+}
 
 std::string readFile(const fs::path& path, std::string& text, std::uintmax_t limit) {
   text.clear();

@@ -27,6 +27,7 @@
 
 #include "korven/app/filenames.h"
 #include "korven/app/soiltables.h"
+#include "korven/platform/files.h"
 #include "korven/ui/mdichild.h"
 #include "korven/ui/prompts.h"
 #include "korven/window/aboutbox.h"
@@ -504,7 +505,13 @@ void TMainForm::StartUp(const QStringList& arguments) {
   if (!arguments.isEmpty() && !arguments.first().isEmpty()) {
     const QString name = FromPath(app::CommandLineDataFile(ToPath(arguments.first())));
     const QFileInfo file(name);
-    if (file.isFile()) OpenDataFile(file.absoluteFilePath(), app::ReadMode::Current, false, false);
+    // A name that leads to no data file (a missing file, a folder, a FIFO, a
+    // device) is named, and a new project opened in its stead.
+    if (const std::string why = files::whyNotAFile(ToPath(name)); why.empty())
+      OpenDataFile(file.absoluteFilePath(), app::ReadMode::Current, false, false);
+    else
+      ui::Information(this, tr("Cannot open file \"%1\". %2 A new project is opened instead.")
+                                .arg(QDir::toNativeSeparators(name), QString::fromStdString(files::sentence(why))));
   }
   SetCaption();
   ShowResistanceColumns();

@@ -33,6 +33,11 @@ std::string systemMessage(int error);
 std::string readFile(const std::filesystem::path& path, std::string& text,
                      std::uintmax_t limit = kLargestInputFile);
 
+// Why `path` is not a file that readFile can read, found without opening it
+// (it does not exist, is a folder, a FIFO, a device); empty for a regular
+// file.
+std::string whyNotAFile(const std::filesystem::path& path);
+
 // A reason of readFile as a sentence of its own: "It is a directory.",
 // "No such file or directory."
 std::string sentence(const std::string& reason);
