@@ -185,7 +185,10 @@ std::string messageSummary(const korven::RunResults& r) {
   };
   std::vector<Group> groups;
   for (const korven::RunMessage& m : r.messages) {
-    auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.first->code == m.code; });
+    // Messages of one kind and text: the steps of one warning, or one
+    // warning of the input.
+    auto g = std::find_if(groups.begin(), groups.end(),
+                          [&](const Group& x) { return x.first->code == m.code && x.first->text == m.text; });
     if (g == groups.end()) {
       Group group;
       group.first = &m;
