@@ -287,6 +287,9 @@ std::string cannotReplace(const fs::path& path) {
     if (::access(target.c_str(), W_OK) != 0) return shown(path) + ": " + systemMessage(errno);
     return {};
   }
+  if (errno == ENAMETOOLONG && static_cast<long>(target.filename().string().size()) > nameMax(folderOf(target)))
+    return shown(path) + ": the name is longer than the " + std::to_string(nameMax(folderOf(target))) +
+           " characters a file name may have";
   if (errno != ENOENT) return shown(path) + ": " + systemMessage(errno);
   const fs::path folder = folderOf(target);
   struct stat fst {};

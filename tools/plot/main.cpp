@@ -182,6 +182,9 @@ int main(int argc, char** argv) {
   const fs::path plotFile = fs::path(input).replace_extension(".kvp");
   if (!fs::exists(plotFile, ec))
     return Fail(plotFile.string() + " not found: run the analysis first (korven run " + input.string() + ")");
+  if (const std::string why = korven::files::whyNotAFile(plotFile); !why.empty())
+    return Fail(plotFile.string() + " cannot be read: Cannot open file \"" + plotFile.string() + "\". " +
+                korven::files::sentence(why));
   if (fs::last_write_time(plotFile, ec) < fs::last_write_time(input, ec))
     return Fail(plotFile.string() + " is older than " + input.string() +
                 ": the graphs would not show this project; run the analysis again (korven run " + input.string() + ")");
