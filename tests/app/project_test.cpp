@@ -394,6 +394,36 @@ TEST(Project, FailedSaveKeepsTheOldFileAndTheModifiedState) {
 }
 
 #ifndef _WIN32
+// The data file is replaced as every output is: a symbolic link is followed
+// (the file it leads to is saved, the link kept), a file marked read-only is
+// kept and the save fails with the reason.
+TEST(Project, SaveFollowsALinkAndKeepsAReadOnlyFile) {
+  TempFolder folder;
+  fs::create_directories(folder.path() / "projects");
+  WriteBytes(folder.path() / "projects" / "site.kvd", Example());
+  fs::create_symlink("projects/site.kvd", folder.path() / "link.kvd");
+  TProjectModel model;
+  ASSERT_EQ(model.OpenProject(folder.path() / "link.kvd"), "");
+  model.Data().TITLE = "Saved through the link";
+  model.SaveProject();
+  EXPECT_TRUE(fs::is_symlink(folder.path() / "link.kvd"));
+  EXPECT_EQ(ReadBytes(folder.path() / "projects" / "site.kvd").rfind("Saved through the link", 0), 0u);
+
+  fs::permissions(folder.path() / "projects" / "site.kvd", fs::perms::owner_read | fs::perms::group_read);
+  const std::string before = ReadBytes(folder.path() / "projects" / "site.kvd");
+  model.Data().TITLE = "Not saved";
+  model.SetModified(true);
+  try {
+    model.SaveProject();
+    ADD_FAILURE() << "a read-only data file was replaced";
+  } catch (const SaveError& e) {
+    EXPECT_EQ(std::string(e.what()), "Error writing file \"" + (folder.path() / "link.kvd").string() +
+                                         "\". The file is read-only.");
+  }
+  EXPECT_EQ(ReadBytes(folder.path() / "projects" / "site.kvd"), before);
+  EXPECT_TRUE(model.IsModified());
+}
+
 TEST(Project, FullDiskDuringSaveKeepsTheOldFile) {
   TempFolder folder;
   const fs::path path = folder.path() / "good.kvd";

@@ -16,7 +16,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -755,16 +754,10 @@ void TMainForm::RunAnalysis() {
     return;
   }
   const QString namesFile = QDir(folder).filePath(QString::fromLatin1(app::kRunRequestFileName));
-  {
-    QSaveFile file(namesFile);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(request.data(), static_cast<qint64>(request.size())) != static_cast<qint64>(request.size()) ||
-        !file.commit()) {
-      ui::Error(this, tr("The run-request file \"%1\" cannot be written: %2")
-                          .arg(QDir::toNativeSeparators(namesFile), file.errorString()));
-      return;
-    }
+  if (const std::string why = files::replaceFiles({{ToPath(namesFile), request}}); !why.empty()) {
+    ui::Error(this, tr("The run-request file \"%1\" cannot be written: %2")
+                        .arg(QDir::toNativeSeparators(namesFile), QString::fromStdString(why)));
+    return;
   }
 
   // 5. and 6. Load the engine afresh and find its entry point.
