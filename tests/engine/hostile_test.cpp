@@ -681,21 +681,33 @@ TEST_F(HostileRuns, InputsThatAreNoFilesOrTooLargeAreRefusedAtOnce) {
 // output fails it.
 TEST_F(HostileRuns, AStandardOutputThatCannotBeWrittenFailsTheCommand) {
   const fs::path dir = preparedFolder("full", "sand-clay-english.kvd");
-  const bool plotAvailable = fs::exists(fs::path(KORVEN_CLI_PATH).parent_path() / "korven-plot");
-  std::vector<std::pair<std::string, std::string>> commands = {
-      {"run site.kvd", "korven: "}, {"run --summary site.kvd", "korven: "}, {"verify", "korven: "},
-      {"--help", "korven: "},       {"--version", "korven: "},               {"run --help", "korven: "}};
-  if (plotAvailable) {
-    commands.push_back({"plot site.kvd --out pictures", "korven plot: "});
-    commands.push_back({"plot --help", "korven plot: "});
+  const std::string korvenProgram = KORVEN_CLI_PATH;
+  const fs::path plot = fs::path(KORVEN_CLI_PATH).parent_path() / "korven-plot";
+  const fs::path desktop = fs::path(KORVEN_CALC_PATH).parent_path() / "korvenw";
+  struct Command {
+    std::string program, args, prefix;
+  };
+  std::vector<Command> commands = {{korvenProgram, "run site.kvd", "korven: "},
+                                   {korvenProgram, "run --summary site.kvd", "korven: "},
+                                   {korvenProgram, "verify", "korven: "},
+                                   {korvenProgram, "--help", "korven: "},
+                                   {korvenProgram, "--version", "korven: "},
+                                   {korvenProgram, "run --help", "korven: "}};
+  if (fs::exists(plot)) {
+    commands.push_back({korvenProgram, "plot site.kvd --out pictures", "korven plot: "});
+    commands.push_back({korvenProgram, "plot --help", "korven plot: "});
   }
-  for (const auto& [args, program] : commands) {
-    SCOPED_TRACE(args);
-    const std::string cmd = "cd '" + dir.string() + "' && timeout 60 '" + KORVEN_CLI_PATH + "' " + args +
+  if (fs::exists(desktop)) {
+    commands.push_back({desktop.string(), "--help", "korvenw: "});
+    commands.push_back({desktop.string(), "--version", "korvenw: "});
+  }
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.program + " " + c.args);
+    const std::string cmd = "cd '" + dir.string() + "' && timeout 60 '" + c.program + "' " + c.args +
                             " >/dev/full 2>'" + (root_ / "full.err").string() + "'";
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    EXPECT_NE(slurp(root_ / "full.err").find(program + "cannot write to standard output: "), std::string::npos)
+    EXPECT_NE(slurp(root_ / "full.err").find(c.prefix + "cannot write to standard output: "), std::string::npos)
         << slurp(root_ / "full.err");
   }
 }
