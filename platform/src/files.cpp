@@ -54,7 +54,10 @@ fs::path folderOf(const fs::path& target) {
 }
 
 std::string tooLarge(std::uintmax_t limit) {
-  return "is larger than " + std::to_string(limit / (1024u * 1024u)) + " MB; no file Korven reads is that large";
+  constexpr std::uintmax_t kMegabyte = 1024u * 1024u;
+  const std::string size =
+      limit >= kMegabyte ? std::to_string(limit / kMegabyte) + " MB" : std::to_string(limit) + " bytes";
+  return "is larger than " + size + "; no file Korven reads is that large";
 }
 
 // Temporary names: "~korven-" and sixteen hexadecimal digits, ".tmp".

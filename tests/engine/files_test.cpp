@@ -106,7 +106,7 @@ TEST_F(Files, ReadsAreBounded) {
   std::string text;
   EXPECT_EQ(korven::files::readFile(root_ / "f", text, 100), "");
   EXPECT_EQ(text.size(), 100u);
-  EXPECT_EQ(korven::files::readFile(root_ / "f", text, 99), "is larger than 0 MB; no file Korven reads is that large");
+  EXPECT_EQ(korven::files::readFile(root_ / "f", text, 99), "is larger than 99 bytes; no file Korven reads is that large");
   EXPECT_EQ(text, "");
   EXPECT_EQ(korven::files::readFile(root_ / "none", text), "no such file or directory");
   EXPECT_EQ(korven::files::readFile(root_, text), "is a directory");
