@@ -404,7 +404,9 @@ TEST_F(HostileRuns, OutputsThatCannotBeWrittenLeaveThePreviousOnes) {
         EXPECT_NE(t.err.find(name + situation.message), std::string::npos) << t.err;
         EXPECT_EQ(t.out, "");
         for (size_t k = 0; k < after.size(); ++k)
-          if (outputKinds()[k].file("site") != name) EXPECT_EQ(after[k], before[k]) << outputKinds()[k].what;
+          if (outputKinds()[k].file("site") != name) {
+            EXPECT_EQ(after[k], before[k]) << outputKinds()[k].what;
+          }
       } else {
         EXPECT_EQ(t.exitCode, 0) << t.err;
         EXPECT_TRUE(fs::is_symlink(dir / name));
@@ -438,7 +440,9 @@ TEST_F(HostileRuns, NoOutputReplacesADataFileOfTheCommand) {
       EXPECT_EQ(slurp(dir / "a.kvd"), project);
       EXPECT_EQ(slurp(dir / clash), project);
       for (const OutputKind& other : outputKinds())  // a.kvd wrote nothing
-        if (other.file("a") != clash && other.file("a") != "TZDATA.DAT") EXPECT_FALSE(fs::exists(dir / other.file("a")));
+        if (other.file("a") != clash && other.file("a") != "TZDATA.DAT") {
+          EXPECT_FALSE(fs::exists(dir / other.file("a"))) << other.what;
+        }
     }
     // Its own data file: a data file named like one of its outputs.
     const std::string own = kind.file("p");
@@ -475,7 +479,9 @@ TEST_F(HostileRuns, NoOutputReplacesADataFileOfTheCommand) {
       // b's files are as they were, but the one it shares with a.
       const auto after = outputSet(dir / "b", "b");
       for (size_t k = 0; k < after.size(); ++k)
-        if (outputKinds()[k].file("b") != kind.file("b")) EXPECT_EQ(after[k], before[k]) << outputKinds()[k].what;
+        if (outputKinds()[k].file("b") != kind.file("b")) {
+          EXPECT_EQ(after[k], before[k]) << outputKinds()[k].what;
+        }
     }
   }
 }
