@@ -114,6 +114,13 @@ void runPasses(Analysis& run) {
     return;
   }
   for (const std::string& warning : inputWarnings(run.input)) writeWarningBlock(run, warning);
+  // A ratio below 1 changes nothing in the report or the plot data: only
+  // the run notes tell the user that no bell was analysed.
+  if (straightByRatio(run.input)) {
+    const std::string note = straightShaftNote(run.input);
+    run.notes << note << "\n";
+    raiseForRun(run, RunMessage::Severity::Warning, "ratio-below-one", note.substr(note.find(' ') + 1));
+  }
   run.project = buildProject(run.input);
   writeInputEcho(run);
   if (!run.input.layers.empty() && run.input.layers.back().depth < run.input.dgh)

@@ -19,12 +19,15 @@ void WriteFileReplacing(const std::filesystem::path& path, std::string_view cont
   // Every file of Korven is replaced the same way; the data file the user
   // typed is also forced to the disk before it takes the old one's place.
   files::Replacement set({.durable = true});
-  if (set.write(path, content) && set.commit()) return;
-  // The reason follows the file's name in the message of the replacement.
+  const bool created = set.begin(path);
+  if (created && set.append(content) && set.commit()) return;
+  // The reason follows the file's name in the message of the replacement;
+  // the user knows the file by the name chosen, never by a temporary one.
   std::string reason = set.error();
   if (const size_t at = reason.find(path.string() + ": "); at != std::string::npos)
     reason.erase(0, at + path.string().size() + 2);
-  throw SaveError("Error writing file " + Quoted(path) + ". " + files::sentence(reason));
+  throw SaveError((created ? "Error writing file " : "Cannot create file ") + Quoted(path) + ". " +
+                  files::sentence(reason));
 }
 
 TProjectModel::TProjectModel() : tables_(registry_) {
