@@ -576,6 +576,8 @@ TEST_F(HostileRuns, InputsThatAreNoFilesOrTooLargeAreRefusedAtOnce) {
   };
   const std::vector<Reader> readers = {
       {"the data file of a run", "x.kvd", "run x.kvd", false, "FAILED x.kvd: x.kvd: %R (status 12)"},
+      {"the data file of a plot", "site.kvd", "plot site.kvd --out pictures", true,
+       "site.kvd cannot be read: it %R"},
       {"the plot data file", "site.kvp", "plot site.kvd --out pictures", true,
        "site.kvp cannot be read: Cannot open file \"site.kvp\". It %R."},
       {"a load test", "test.csv", "plot site.kvd --out pictures --measured test.csv", true,

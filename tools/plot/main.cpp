@@ -178,7 +178,15 @@ int main(int argc, char** argv) {
 
   const fs::path& input = options.input;
   std::error_code ec;
-  if (!fs::is_regular_file(input, ec)) return Fail("'" + input.string() + "' is not a data file that can be read");
+  // The data file is read in full below; what cannot be read is refused
+  // before anything else is looked at.
+  const auto unreadable = [](const fs::path& file, const std::string& why) {
+    return Fail(file.string() + " cannot be read: " + (why.rfind("is ", 0) == 0 ? "it " : "") + why);
+  };
+  if (const std::string why = korven::files::whyNotAFile(input); !why.empty()) return unreadable(input, why);
+  if (fs::file_size(input, ec) > korven::files::kLargestInputFile)
+    return unreadable(input, "is larger than " + std::to_string(korven::files::kLargestInputFile / (1024 * 1024)) +
+                                 " MB; no file Korven reads is that large");
   const fs::path plotFile = fs::path(input).replace_extension(".kvp");
   if (!fs::exists(plotFile, ec))
     return Fail(plotFile.string() + " not found: run the analysis first (korven run " + input.string() + ")");
