@@ -20,6 +20,7 @@
 #include "korven/platform/terminal.h"
 #include "results_output.h"
 #include "plot_command.h"
+#include "report_command.h"
 #include "verify.h"
 
 #ifndef KORVEN_VERSION
@@ -42,6 +43,7 @@ void usage(std::ostream& out) {
   out << "Usage: korven run [-j N] [--summary] [--json] [--csv] FILE.kvd [FILE.kvd ...]\n"
          "       korven verify [FOLDER]\n"
          "       korven plot FILE.kvd [--out DIR] [--format png|svg|pdf|bmp] [...]\n"
+         "       korven report FILE.kvd [--out FILE.pdf] [--paper a4|letter] [...]\n"
          "       korven --help\n"
          "       korven --version\n"
          "\n"
@@ -55,6 +57,10 @@ void usage(std::ostream& out) {
          "  plot     Draw the result graphs and the elevation view of an analysed data\n"
          "           file as PNG, SVG, PDF or BMP pictures, without a display\n"
          "           (korven plot --help lists its options).\n"
+         "  report   Write the calculation report of a data file as one PDF document:\n"
+         "           summary, input, capacity tables, graphs, warnings and method notes.\n"
+         "           The analysis is run first when its files are missing or out of\n"
+         "           date (korven report --help lists its options).\n"
          "  help     Print this text (also --help or -h).\n"
          "\n"
          "Options of run:\n"
@@ -285,7 +291,25 @@ std::vector<std::string> resultTexts(const Job& job, const korven::RunOutcome& o
 // it holds the latest t-z analysis there). All is decided before anything
 // is written.
 std::vector<Job> planJobs(const std::vector<std::string>& names, bool json, bool csv) {
+  const auto jobOf = [&](const fs::path& input) {
+    Job job;
+    job.input = input;
+    job.files = runFilesOf(input);
+    const fs::path stem = fs::path(input).replace_extension();
+    if (json) job.moreOutputs.push_back(fs::path(input).replace_extension(".json"));
+    if (csv) {
+      job.moreOutputs.push_back(stem.string() + "-capacity.csv");
+      job.moreOutputs.push_back(stem.string() + "-settlement.csv");
+    }
+    return job;
+  };
   std::vector<Job> jobs;
+  // A single data file can meet no other: its run checks its own paths,
+  // all of them (korven::analyse).
+  if (names.size() == 1) {
+    jobs.push_back(jobOf(dataFileOf(names.front())));
+    return jobs;
+  }
   std::map<std::string, size_t> inputs;  // key of a data file -> its job
   for (const std::string& name : names) {
     const fs::path input = dataFileOf(name);
@@ -296,17 +320,8 @@ std::vector<Job> planJobs(const std::vector<std::string>& names, bool json, bool
                 << terminalText(jobs[same->second].input.string()) << "; it is analysed once\n";
       continue;
     }
-    Job job;
-    job.input = input;
-    job.files = runFilesOf(input);
-    const fs::path stem = fs::path(input).replace_extension();
-    if (json) job.moreOutputs.push_back(fs::path(input).replace_extension(".json"));
-    if (csv) {
-      job.moreOutputs.push_back(stem.string() + "-capacity.csv");
-      job.moreOutputs.push_back(stem.string() + "-settlement.csv");
-    }
     inputs.emplace(key, jobs.size());
-    jobs.push_back(std::move(job));
+    jobs.push_back(jobOf(input));
   }
 
   struct Written {
@@ -347,7 +362,7 @@ std::vector<Job> planJobs(const std::vector<std::string>& names, bool json, bool
 }
 
 int commandRun(const std::vector<std::string>& args) {
-  unsigned jobsAtOnce = std::max(1u, std::thread::hardware_concurrency());
+  unsigned jobsAtOnce = 0;  // 0: the number of cores
   bool summary = false, json = false, csv = false;
   std::vector<std::string> names;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -412,10 +427,17 @@ int commandRun(const std::vector<std::string>& args) {
       for (; printed < jobs.size() && done[printed]; ++printed) report(jobs[printed], summary);
     }
   };
-  std::vector<std::thread> pool;
-  const unsigned n = std::min<unsigned>(jobsAtOnce, static_cast<unsigned>(jobs.size()));
-  for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
-  for (auto& t : pool) t.join();
+  // One data file, or one job at a time, runs on this thread: a thread of
+  // its own would only add its start, its stack and its memory arena.
+  if (jobs.size() > 1 && jobsAtOnce == 0) jobsAtOnce = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned n = std::min<unsigned>(std::max(jobsAtOnce, 1u), static_cast<unsigned>(jobs.size()));
+  if (n <= 1) {
+    worker();
+  } else {
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
+    for (auto& t : pool) t.join();
+  }
 
   const bool anyFailed = std::any_of(jobs.begin(), jobs.end(), [](const Job& j) {
     return j.outcome.status != korven::kStatusOk && j.outcome.status != korven::kStatusCompletedWithErrors;
@@ -456,7 +478,9 @@ int main(int argc, char** argv) {
       {"run", commandRun},         {"verify", commandVerify},     {"help", commandHelp},
       {"--help", commandHelp},     {"-h", commandHelp},           {"--version", commandVersion},
       {"version", commandVersion},
-      {"plot", [argv](const std::vector<std::string>& rest) { return korven::cli::RunPlotCommand(argv[0], rest); }}};
+      {"plot", [argv](const std::vector<std::string>& rest) { return korven::cli::RunPlotCommand(argv[0], rest); }},
+      {"report",
+       [argv](const std::vector<std::string>& rest) { return korven::cli::RunReportCommand(argv[0], rest); }}};
   const auto command = commands.find(args[0]);
   if (command == commands.end()) {
     std::cerr << "korven: unknown command '" << terminalText(args[0]) << "' (korven --help lists the commands)\n";

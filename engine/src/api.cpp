@@ -14,6 +14,7 @@
 #include "names.h"
 #include "analyse_text.h"
 #include "results_collect.h"
+#include "text_stream.h"
 #include "korven/engine.h"
 #include "korven/platform/files.h"
 
@@ -84,29 +85,33 @@ std::string pathClash(const RunFiles& files, const RunOptions& options) {
   std::vector<Output> outputs = {
       {files.report, "output report"}, {files.plot, "plot data file"}, {files.notes, "run-notes file"}};
   for (const fs::path& more : options.moreOutputs.paths) outputs.push_back({more, "output"});
+  // Each path is looked up once, however many it is compared with.
   const fs::path listing = listingPath(files);
+  const std::string inputKey = files::fileKey(files.input), listingKey = files::fileKey(listing);
+  std::vector<std::string> keptKeys;
+  for (const fs::path& kept : options.protectedFiles) keptKeys.push_back(files::fileKey(kept));
   std::vector<std::string> keys;
   for (size_t i = 0; i < outputs.size(); ++i) {
     const Output& o = outputs[i];
     if (o.path.empty()) return "no path is given for the " + o.role;
     const std::string key = files::fileKey(o.path);
-    if (key == files::fileKey(files.input))
-      return "the " + o.role + " " + o.path.string() + " is the data file itself";
-    for (const fs::path& kept : options.protectedFiles)
-      if (key == files::fileKey(kept))
-        return "the " + o.role + " " + o.path.string() + " would replace the run-request file " + kept.string();
-    if (key == files::fileKey(listing))
-      return "the " + o.role + " " + o.path.string() + " is the t-z listing of the run";
+    if (key == inputKey) return "the " + o.role + " " + o.path.string() + " is the data file itself";
+    for (size_t k = 0; k < keptKeys.size(); ++k)
+      if (key == keptKeys[k])
+        return "the " + o.role + " " + o.path.string() + " would replace the run-request file " +
+               options.protectedFiles[k].string();
+    if (key == listingKey) return "the " + o.role + " " + o.path.string() + " is the t-z listing of the run";
     for (size_t k = 0; k < i; ++k)
       if (key == keys[k])
         return "the " + o.role + " and the " + outputs[k].role + " are the same file " + o.path.string();
     keys.push_back(key);
   }
-  if (files::samePath(files.input, listing))
+  if (inputKey == listingKey)
     return "the data file " + files.input.string() + " would be replaced by the t-z listing TZDATA.DAT";
-  for (const fs::path& kept : options.protectedFiles)
-    if (files::samePath(kept, listing))
-      return "the run-request file " + kept.string() + " would be replaced by the t-z listing TZDATA.DAT";
+  for (size_t k = 0; k < keptKeys.size(); ++k)
+    if (keptKeys[k] == listingKey)
+      return "the run-request file " + options.protectedFiles[k].string() +
+             " would be replaced by the t-z listing TZDATA.DAT";
   return {};
 }
 
@@ -140,16 +145,16 @@ RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOpti
   RunTexts texts;
   RunOutcome& outcome = texts.outcome;
   if (options.results) *options.results = RunResults{};
-  std::ostringstream report, plot, notes;
-  // Numbers in the run files never follow the user's locale.
-  for (std::ostringstream* out : {&report, &plot, &notes}) out->imbue(std::locale::classic());
+  // Room for the texts of a project of several layers and diameters, so
+  // that they seldom grow (numbers in the run files never follow the user's
+  // locale).
+  TextStream report(64 * 1024), plot(32 * 1024), notes(1024);
   fmt::fieldFaults() = fmt::FieldFaults{};
   const std::tm when = options.when ? *options.when : localNow();
   writeReportHeader(report, options.version, files.input.string(), files.report.string(), files.plot.string(),
                     files.notes.string(), when);
 
   Analysis run(report, plot, notes, console);
-  run.tzFolder = files.tzFolder;
   run.results = options.results;
   bool readable = true;
   try {
@@ -167,13 +172,15 @@ RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOpti
     runCapacityAnalysis(run);
     outcome.status = run.status;
     outcome.reason = run.failure;
-    texts.listing = std::move(run.tzListing);
+    // TZDATA.DAT: the curves of the latest t-z call of the run, written by
+    // the caller with the other outputs.
     texts.listingMade = run.tzListingPending;
+    if (texts.listingMade) texts.listing = run.tzListing.text();
   }
 
-  texts.report = report.str();
-  texts.plot = plot.str();
-  texts.notes = notes.str();
+  texts.report = report.take();
+  texts.plot = plot.take();
+  texts.notes = notes.take();
   // A figure that came out as asterisks or NaN must never reach a run file.
   // The checks of the analysis stop such runs with a message naming the
   // input; this is the last guard, should one be missed.

@@ -45,16 +45,11 @@ void writeWarningBlock(Analysis& run, const std::string& text) {
   raiseForRun(run, RunMessage::Severity::Warning, "input-warning", oneLine(text));
 }
 
-// Messages of a pass whose rows and design search are done.
+// Messages of a pass whose rows and design search are done (besides its
+// findings).
 void raisePassMessages(Analysis& run) {
   using S = RunMessage::Severity;
   const CapacityProject& p = run.project;
-  if (run.rows.empty())
-    raise(run, S::Warning, "no-capacity-row",
-          "the profile is too short for the tip zone of this diameter: no capacity row");
-  if (run.needAnotherLayer)
-    raise(run, S::Error, "need-another-layer",
-          "the design load is not reached within the profile: NEED ANOTHER SOIL LAYER");
   if (!p.designLoadMode && !run.rows.empty() && run.rows.back().Lr < p.DGH)
     raise(run, S::Warning, "proposed-length-below-rows",
           "the proposed length lies below the last capacity row; the last row is taken as the design shaft");

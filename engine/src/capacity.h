@@ -72,6 +72,7 @@ void writeInputEcho(Analysis& run);
 void writePassHeading(Analysis& run);
 // One row in the fixed layout of the capacity table (report units).
 std::string formatRow(const CapacityRow& reportRow, bool si, bool lrfd);
+void appendRow(std::string& out, const CapacityRow& reportRow, bool si, bool lrfd);
 void writeBestShaft(Analysis& run);
 
 // ---- Effective vertical stress and depth stepping (capacity_steps.cpp) --

@@ -381,8 +381,10 @@ TEST_F(HostileRuns, NoOutputReplacesADataFileOfTheCommand) {
       spit(dir / own, project);
       const Terminal t = korven(dir, "run --json --csv " + own);
       EXPECT_EQ(t.exitCode, 1);
-      EXPECT_NE(t.err.find("FAILED " + own + ": its output " + own + " is the data file itself"), std::string::npos)
-          << t.err;
+      const std::string message = own == "TZDATA.DAT"
+                                      ? "FAILED TZDATA.DAT: the data file TZDATA.DAT would be replaced by the t-z listing"
+                                      : own + " is the data file itself";
+      EXPECT_NE(t.err.find(message), std::string::npos) << t.err;
       EXPECT_EQ(slurp(dir / own), project);
       EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     }
@@ -633,6 +635,10 @@ TEST_F(HostileRuns, AStandardOutputThatCannotBeWrittenFailsTheCommand) {
   if (fs::exists(plot)) {
     commands.push_back({korvenProgram, "plot site.kvd --out pictures", "korven plot: "});
     commands.push_back({korvenProgram, "plot --help", "korven plot: "});
+  }
+  if (fs::exists(fs::path(KORVEN_CLI_PATH).parent_path() / "korven-report")) {
+    commands.push_back({korvenProgram, "report site.kvd --out site.pdf", "korven report: "});
+    commands.push_back({korvenProgram, "report --help", "korven report: "});
   }
   if (fs::exists(desktop)) {
     commands.push_back({desktop.string(), "--help", "korvenw: "});
