@@ -35,20 +35,6 @@ namespace {
 
 std::string shown(const fs::path& path) { return path.string(); }
 
-// The file a path leads to: its symbolic links followed, also when the last
-// one leads nowhere yet (writing through it creates that file).
-fs::path followLinks(const fs::path& path) {
-  fs::path p = path;
-  for (int depth = 0; depth < 40; ++depth) {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
-    const fs::path target = fs::read_symlink(p, ec);
-    if (ec) return p;
-    p = target.is_absolute() ? target : p.parent_path() / target;
-  }
-  return p;  // a loop of links: opening it gives the system's message
-}
-
 fs::path folderOf(const fs::path& target) {
   return target.parent_path().empty() ? fs::path(".") : target.parent_path();
 }
@@ -195,9 +181,15 @@ void removeLeftovers(const fs::path& folder) {
 // (EEXIST when the name is taken).
 int linkUnnamed(int fd, const fs::path& name) {
 #if defined(__linux__) && defined(AT_EMPTY_PATH)
-  if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
-  if (errno == EEXIST) return EEXIST;
-  // Without the privilege to link by descriptor: through /proc.
+  // Linking by descriptor needs a privilege; once refused, it is not tried
+  // again.
+  static std::atomic<bool> byDescriptor{true};
+  if (byDescriptor) {
+    if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno == EEXIST) return EEXIST;
+    if (errno == ENOENT || errno == EPERM) byDescriptor = false;
+  }
+  // Through /proc.
   char self[64];
   std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
   if (::linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
@@ -280,34 +272,90 @@ std::string fileKey(const fs::path& path) {
   return key.string();
 }
 
-std::string cannotReplace(const fs::path& path) {
-  const fs::path target = followLinks(path);
+namespace {
+
+// The file an output path leads to, found with one look-up for a path that
+// is not a symbolic link: its symbolic links followed (also when the last
+// one leads nowhere yet: writing through it creates that file), and its
+// status when it exists.
+struct Located {
+  fs::path target;
+  bool exists = false;
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return shown(path) + ": " + systemMessage(EISDIR);
-    if (S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+  int error = 0;  // why it does not exist (ENOENT, ENAMETOOLONG, ELOOP...)
+};
+
+Located locate(const fs::path& path) {
+  Located l;
+  l.target = path;
+  for (int depth = 0; depth < 40; ++depth) {
+    if (::lstat(l.target.c_str(), &l.st) != 0) {
+      l.error = errno;
+      return l;
+    }
+    if (!S_ISLNK(l.st.st_mode)) {
+      l.exists = true;
+      return l;
+    }
+    std::error_code ec;
+    const fs::path next = fs::read_symlink(l.target, ec);
+    if (ec) {
+      l.error = ec.value();
+      return l;
+    }
+    l.target = next.is_absolute() ? next : l.target.parent_path() / next;
+  }
+  l.error = ELOOP;
+  return l;
+}
+
+// The key of a located file, as fileKey gives it; without a look-up for a
+// file that does not exist (its absolute path, "." and ".." resolved).
+std::string keyOf(const Located& l) {
+  if (l.exists)
+    return "#" + std::to_string(static_cast<unsigned long long>(l.st.st_dev)) + ":" +
+           std::to_string(static_cast<unsigned long long>(l.st.st_ino));
+  std::error_code ec;
+  return fs::absolute(l.target, ec).lexically_normal().string();
+}
+
+// Why the located output `path` cannot be replaced, or empty.
+std::string judge(const fs::path& path, const Located& l) {
+  if (l.exists) {
+    if (S_ISDIR(l.st.st_mode)) return shown(path) + ": " + systemMessage(EISDIR);
+    // A file marked read-only is kept, whoever runs: it was marked so that
+    // it would not change.
+    if (S_ISREG(l.st.st_mode) && (l.st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
       return shown(path) + ": the file is read-only";
-    if (::access(target.c_str(), W_OK) != 0) return shown(path) + ": " + systemMessage(errno);
+    // Nor is a file this process may not write (nothing changes by asking).
+    if (::access(l.target.c_str(), W_OK) != 0) return shown(path) + ": " + systemMessage(errno);
     return {};
   }
-  if (errno == ENAMETOOLONG && static_cast<long>(target.filename().string().size()) > nameMax(folderOf(target)))
-    return shown(path) + ": the name is longer than the " + std::to_string(nameMax(folderOf(target))) +
+  const fs::path folder = folderOf(l.target);
+  const size_t nameLength = l.target.filename().string().size();
+  if (l.error == ENAMETOOLONG && static_cast<long>(nameLength) > nameMax(folder))
+    return shown(path) + ": the name is longer than the " + std::to_string(nameMax(folder)) +
            " characters a file name may have";
-  if (errno != ENOENT) return shown(path) + ": " + systemMessage(errno);
-  const fs::path folder = folderOf(target);
+  if (l.error != ENOENT) return shown(path) + ": " + systemMessage(l.error);
   struct stat fst {};
   if (::stat(folder.c_str(), &fst) != 0) return shown(path) + ": the folder " + folder.string() + " does not exist";
   if (!S_ISDIR(fst.st_mode)) return shown(path) + ": " + folder.string() + " is not a folder";
-  const long longest = nameMax(folder);
-  if (static_cast<long>(target.filename().string().size()) > longest)
-    return shown(path) + ": the name is longer than the " + std::to_string(longest) +
+  // The longest name is asked only of names that may exceed it.
+  if (nameLength > 200 && static_cast<long>(nameLength) > nameMax(folder))
+    return shown(path) + ": the name is longer than the " + std::to_string(nameMax(folder)) +
            " characters a file name may have";
   return {};
 }
 
+}  // namespace
+
+std::string cannotReplace(const fs::path& path) { return judge(path, locate(path)); }
+
 struct Replacement::Entry {
   fs::path shown;   // the path as the caller gave it
   fs::path target;  // its symbolic links followed
+  std::string key;  // as fileKey gives it
+  bool existed = false;  // the target existed when it was begun
   bool special = false;  // a device or a FIFO, written in place at commit
   std::string text;      // the content of a special file
   int fd = -1;           // the temporary file, locked; -1 when closed
@@ -331,17 +379,18 @@ struct Replacement::Entry {
 bool Replacement::begin(const fs::path& path) {
   current_ = nullptr;
   if (!error_.empty() || committed_) return false;
-  if (std::string why = cannotReplace(path); !why.empty()) return fail(why);
+  const Located located = locate(path);
+  if (std::string why = judge(path, located); !why.empty()) return fail(why);
   auto entry = std::make_unique<Entry>();
   entry->shown = path;
-  entry->target = followLinks(path);
-  const std::string key = fileKey(entry->target);
+  entry->target = located.target;
+  entry->key = keyOf(located);
+  entry->existed = located.exists;
   for (const auto& other : entries_)
-    if (fileKey(other->target) == key)
+    if (other->key == entry->key)
       return fail("cannot write " + shown(path) + ": it is the same file as " + shown(other->shown));
-
-  struct stat st {};
-  const bool exists = ::stat(entry->target.c_str(), &st) == 0;
+  const struct stat& st = located.st;
+  const bool exists = located.exists;
   if (exists && !S_ISREG(st.st_mode)) {
     entry->special = true;
     current_ = entry.get();
@@ -448,7 +497,7 @@ bool Replacement::commit() {
     if (e.temporary.empty()) {
       // An unnamed file: a new output takes its name at once; an old one is
       // swapped through a temporary name.
-      error = linkUnnamed(e.fd, e.target);
+      error = e.existed ? EEXIST : linkUnnamed(e.fd, e.target);
       if (error == 0) {
         e.done = Entry::Done::Linked;
         continue;
@@ -549,6 +598,24 @@ void stopOnlyBetweenCommits() {
 }
 
 #else  // without the POSIX calls: the standard library alone
+
+namespace {
+
+// The file a path leads to: its symbolic links followed, also when the last
+// one leads nowhere yet (writing through it creates that file).
+fs::path followLinks(const fs::path& path) {
+  fs::path p = path;
+  for (int depth = 0; depth < 40; ++depth) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
+    const fs::path target = fs::read_symlink(p, ec);
+    if (ec) return p;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  return p;  // a loop of links: opening it gives the system's message
+}
+
+}  // namespace
 
 std::string whyNotAFile(const fs::path& path) {
   std::error_code ec;
