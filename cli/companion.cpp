@@ -10,6 +10,7 @@
 #include <process.h>
 #include <windows.h>
 #else
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 extern char** environ;
@@ -66,8 +67,17 @@ int RunCompanion(const char* argv0, const std::string& command, const std::strin
   }
   return static_cast<int>(status);
 #else
+  // The program starts with no signal blocked, whatever this one blocks.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t pid = 0;
-  if (const int error = posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, pointers.data(), environ); error != 0) {
+  const int error = posix_spawn(&pid, args[0].c_str(), nullptr, &attributes, pointers.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  if (error != 0) {
     std::cerr << who << "cannot start " << program.string() << ": " << std::generic_category().message(error) << "\n";
     return 2;
   }

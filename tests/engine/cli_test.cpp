@@ -123,11 +123,23 @@ TEST(CommandLine, VerifyPassesOnTheBundledExamplesAndFailsOnAnEditedFigure) {
   Result missing = run("verify " + dir.string());
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.out.find("FAIL (cannot read rock-socket-das-12-8.kvd"), std::string::npos) << missing.out;
-  { std::ofstream(dir / "published.csv") << "clay-belled-das-12-5.kvd, QB, lots, tons, 1, x\n"; }
-  Result malformed = run("verify " + dir.string());
-  EXPECT_EQ(malformed.exitCode, 1);
-  EXPECT_NE(malformed.out.find("published.csv: line 1: the published figure must be a number"), std::string::npos)
-      << malformed.out;
+  const struct {
+    const char* line;
+    const char* message;
+  } malformed[] = {
+      {"clay-belled-das-12-5.kvd, QB, lots, tons, 1, x\n", "published.csv: line 1: the published figure must be a number"},
+      // An example is a file of the folder: a path would be read from, and
+      // its outputs written to, somewhere else.
+      {"../x.kvd, QB, 1, tons, 1, x\n", "line 1: the example must be the name of a file in the folder, not a path"},
+      {"/tmp/x.kvd, QB, 1, tons, 1, x\n", "line 1: the example must be the name of a file in the folder, not a path"},
+      {".., QB, 1, tons, 1, x\n", "line 1: the example must be the name of a file in the folder, not a path"},
+  };
+  for (const auto& m : malformed) {
+    { std::ofstream(dir / "published.csv") << m.line; }
+    Result r = run("verify " + dir.string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find(m.message), std::string::npos) << r.out;
+  }
   EXPECT_EQ(run("verify --fast").exitCode, 2);
 }
 
@@ -146,7 +158,8 @@ TEST(CommandLine, VersionHelpStreamsAndArgumentOrder) {
   EXPECT_EQ(help.err, "");
   for (const char* item : {"korven run", "korven verify", "--version", "-j N", "--summary", "--json", "--csv",
                            "NAME.kvo", "NAME.kvp", "NAME.kvr", "TZDATA.DAT", "NAME.json", "NAME-capacity.csv",
-                           "NAME-settlement.csv", "Exit codes", "  0  ", "  1  ", "  2  "})
+                           "NAME-settlement.csv", "Exit codes", "  0  ", "  1  ", "  2  ", "  3  ", "ERROR block",
+                           "no data file given", "~korven-*.tmp"})
     EXPECT_NE(help.out.find(item), std::string::npos) << item;
 
   for (const char* usage : {"", "frobnicate", "run", "run --fast a.kvd", "run -j x a.kvd", "verify a b"}) {

@@ -23,11 +23,12 @@ struct Terminal {
   std::string out, err;
 };
 
-// `korven ARGS` run in `dir`, standard output and standard error apart.
+// `korven ARGS` run in `dir`, standard output and standard error apart; a
+// command that waits (on a FIFO, say) is stopped after a minute and fails.
 inline Terminal korven(const fs::path& dir, const std::string& args) {
   const fs::path out = dir / ".stdout", err = dir / ".stderr";
-  const std::string cmd = "cd '" + dir.string() + "' && '" + KORVEN_CLI_PATH + "' " + args + " >'" + out.string() +
-                          "' 2>'" + err.string() + "'";
+  const std::string cmd = "cd '" + dir.string() + "' && timeout 60 '" + KORVEN_CLI_PATH + "' " + args + " >'" +
+                          out.string() + "' 2>'" + err.string() + "'";
   const int status = std::system(cmd.c_str());
   Terminal t;
   t.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
