@@ -8,6 +8,7 @@
 #include <string>
 
 #include "capacity.h"
+#include "float_math.h"
 #include "format.h"
 #include "igm.h"
 #include "results_collect.h"
@@ -284,7 +285,7 @@ void step(Analysis& run, const StressTable& stress, const StepPlace& at, Carry& 
   }
 
   w.sv = stress.at(z);
-  float tau = std::tan(w.phi) * w.sv + w.c;
+  float tau = fmath::tan(w.phi) * w.sv + w.c;
 
   // Decomposed and weak rock: their own rules give the unit side resistance
   // (in place of tau) and the tip resistance of the step. In design-load mode
@@ -315,7 +316,7 @@ void step(Analysis& run, const StressTable& stress, const StepPlace& at, Carry& 
   if (layer.type == kSand && w.phi < soil::kGivenThreshold) {
     phiDeg = soil::frictionAngleFromN(w.n, w.sv);
     w.phi = phiDeg / soil::kDegreesPerRadian;
-    tau = std::tan(w.phi) * w.sv + w.c;
+    tau = fmath::tan(w.phi) * w.sv + w.c;
   }
   if ((layer.type == kClay || layer.type == kClayShale) && w.c < soil::kGivenThreshold) {
     if (layer.type == kClay) {
