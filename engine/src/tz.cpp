@@ -517,13 +517,14 @@ std::string warning(float depth, int width, int decimals, const char* tail) {
 // overwritten in place and then cut to its new length: emptying a file that
 // holds data and writing it again makes common file systems push the new
 // data to the disk when it is closed, which costs a hundred times more, and
-// the listing is rewritten three times per diameter.
+// the listing is rewritten three times per diameter. Binary: its lines end
+// in "\n" on every system, as those of the other outputs do.
 bool replaceListing(const std::filesystem::path& path, const std::string& text) {
   std::streamoff written = 0;
   {
-    std::fstream file(path, std::ios::in | std::ios::out);
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
     if (!file.is_open()) {
-      std::ofstream created(path, std::ios::out | std::ios::trunc);
+      std::ofstream created(path, std::ios::out | std::ios::trunc | std::ios::binary);
       created << text;
       created.flush();
       return static_cast<bool>(created);
