@@ -7,18 +7,18 @@
 #include <filesystem>
 #include <fstream>
 #include <cstdio>
-#if !defined(_WIN32)
-#include <sys/stat.h>
-#endif
 #include <functional>
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "korven/console.h"
 #include "korven/engine.h"
+#include "platform.h"
 #include "results_output.h"
 #include "plot_command.h"
 #include "verify.h"
@@ -119,7 +119,7 @@ std::string summaryOf(const fs::path& report) {
 // name of a data file without its extension, as the desktop application
 // reads its command line ("site" is "site.kvd").
 fs::path dataFileOf(const std::string& arg) {
-  fs::path path(arg);
+  fs::path path = korven::cli::pathOfArgument(arg);
   if (path.filename().string().find('.') == std::string::npos && !path.filename().empty()) path += ".kvd";
   return path;
 }
@@ -256,21 +256,15 @@ std::string writeResults(const Job& job, bool json, bool csv) {
 }
 
 // A key that is the same for every spelling of one path: for an existing
-// file its device and file number (one system call, whatever the depth of the
-// path: planning a batch of thousands of files stays quick, and hard links
-// count as the same file), otherwise the absolute path with "." and ".." and
-// the symbolic links of its existing part resolved.
+// file its identity, device (volume) and file number (one system call,
+// whatever the depth of the path: planning a batch of thousands of files
+// stays quick, and hard links count as the same file), otherwise the
+// absolute path with "." and ".." and the symbolic links of its existing
+// part resolved (korven::comparablePath).
 std::string pathKey(const fs::path& path) {
-#if !defined(_WIN32)
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0)
-    return "#" + std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
-           std::to_string(static_cast<unsigned long long>(st.st_ino));
-#endif
-  std::error_code ec;
-  fs::path key = fs::weakly_canonical(fs::absolute(path, ec), ec);
-  if (ec) key = fs::absolute(path).lexically_normal();
-  return key.string();
+  if (const std::optional<korven::FileIdentity> id = korven::fileIdentity(path))
+    return "#" + std::to_string(id->volume) + ":" + std::to_string(id->index);
+  return korven::comparablePath(path);
 }
 
 // The jobs of a batch: each data file once, however it is spelled, and no
@@ -400,7 +394,9 @@ int commandVerify(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  // File names and the dash of the status lines reach a console as written.
+  korven::ConsoleOutput out(std::cout, true), err(std::cerr, false);
+  const std::vector<std::string> args = korven::cli::commandLineArguments(argc, argv);
   if (args.empty()) {
     usage(std::cerr);
     return kExitUsage;

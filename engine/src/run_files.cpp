@@ -5,8 +5,23 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
+#include <system_error>
 
+#include <sys/stat.h>
+
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
 #if defined(__linux__)
 #include <fcntl.h>
 #include <stdio.h>
@@ -31,6 +46,51 @@ fs::path resolved(const fs::path& path) {
 
 std::string shownPath(const fs::path& path) { return path.string(); }
 
+#if defined(_WIN32)
+// The errors of the Windows file functions (GetLastError), worded by the
+// system as the C library's messages are: "access is denied".
+class WindowsErrors : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "windows"; }
+  std::string message(int code) const override {
+    wchar_t* text = nullptr;
+    const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+    DWORD n = FormatMessageW(flags, nullptr, static_cast<DWORD>(code), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                             reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (n == 0) n = FormatMessageW(flags, nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string s;
+    if (n > 0) {
+      s = fs::path(std::wstring(text, n)).string();
+      while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '.')) s.pop_back();
+      if (!s.empty()) s[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[0])));
+    }
+    if (text) LocalFree(text);
+    return s.empty() ? "windows error " + std::to_string(code) : s;
+  }
+};
+
+std::error_code lastWindowsError() {
+  static const WindowsErrors category;
+  return std::error_code(static_cast<int>(GetLastError()), category);
+}
+#endif
+
+// A new file, created only if no file of that name exists (errno EEXIST
+// otherwise), open for writing in binary.
+std::FILE* createNewFile(const fs::path& path) {
+#if defined(_WIN32)
+  // The C library of Windows ignores the "x" of fopen: the exclusive
+  // creation is asked of the system itself.
+  const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  std::FILE* file = _fdopen(fd, "wb");
+  if (!file) _close(fd);
+  return file;
+#else
+  return openFile(path, "wbx");
+#endif
+}
+
 // Writes `text` to an open file and closes it; the error number of the first
 // failure, or 0.
 int writeAndClose(std::FILE* file, const std::string& text) {
@@ -52,7 +112,7 @@ std::FILE* createTemporary(const fs::path& target, fs::path& temporary, int& err
     temporary = target;
     temporary += suffix;
     errno = 0;
-    std::FILE* file = openFile(temporary, "wbx");
+    std::FILE* file = createNewFile(temporary);
     if (file) return file;
     error = errno;
     if (error != EEXIST) return nullptr;
@@ -70,8 +130,15 @@ std::FILE* createTemporary(const fs::path& target, fs::path& temporary, int& err
 // power cut right after a run an output may therefore be empty rather than
 // old, which a rerun mends (the data file is never written by a run). A
 // new output, or a system without the swap, gets a plain rename.
+// Windows has no swap of names; there the new file replaces the old one in
+// one step of the system (MoveFileEx), which leaves either the old file or
+// the new one under the name, never neither.
 void putInPlace(const fs::path& temporary, const fs::path& target, std::error_code& ec) {
   ec.clear();
+#if defined(_WIN32)
+  if (!::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) ec = lastWindowsError();
+  return;
+#else
 #if defined(__linux__) && defined(RENAME_EXCHANGE)
   if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
     ::unlink(temporary.c_str());
@@ -79,6 +146,7 @@ void putInPlace(const fs::path& temporary, const fs::path& target, std::error_co
   }
 #endif
   fs::rename(temporary, target, ec);
+#endif
 }
 
 }  // namespace
@@ -92,16 +160,51 @@ std::FILE* openFile(const fs::path& path, const char* mode) {
 #endif
 }
 
+std::optional<FileIdentity> fileIdentity(const fs::path& path) {
+#if defined(_WIN32)
+  // No inode numbers here: the volume's serial number and the file's index
+  // on the volume. Opened for its attributes only, sharing everything, so
+  // that a file another program holds open is examined too; a folder needs
+  // the backup flag to be opened at all.
+  const HANDLE handle = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+  ::CloseHandle(handle);
+  if (!known) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+#else
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+#endif
+}
+
+std::string comparablePath(const fs::path& path) {
+  std::error_code ec;
+  fs::path spelled = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  if (ec) spelled = fs::absolute(path, ec).lexically_normal();
+#if defined(_WIN32)
+  // One file under names that differ in case only ("Site.KVO", "site.kvo"),
+  // and under either separator.
+  const std::wstring text = spelled.make_preferred().native();
+  std::wstring upper(text.size(), L'\0');
+  if (text.empty() || ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text.data(), static_cast<int>(text.size()),
+                                      upper.data(), static_cast<int>(upper.size()), nullptr, nullptr, 0) == 0)
+    upper = text;
+  return fs::path(upper).string();
+#else
+  return spelled.string();
+#endif
+}
+
 bool samePath(const fs::path& a, const fs::path& b) {
-  std::error_code ea, eb, ec;
-  if (fs::exists(a, ea) && fs::exists(b, eb)) {
-    const bool same = fs::equivalent(a, b, ec);
-    if (!ec) return same;
-  }
-  const fs::path ca = fs::weakly_canonical(fs::absolute(a, ea), ea);
-  const fs::path cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
-  if (ea || eb) return fs::absolute(a).lexically_normal() == fs::absolute(b).lexically_normal();
-  return ca == cb;
+  const std::optional<FileIdentity> ia = fileIdentity(a), ib = fileIdentity(b);
+  if (ia && ib) return *ia == *ib;
+  return comparablePath(a) == comparablePath(b);
 }
 
 std::string systemMessage(int error) {
@@ -123,10 +226,21 @@ std::string cannotReplace(const fs::path& path) {
       return shownPath(path) + ": the file is read-only";
     // Nor is a file this process may not write (or that another program
     // holds): opening it to append changes nothing.
+#if defined(_WIN32)
+    // On Windows a file another program holds open may also refuse to be
+    // replaced (deleted) while it may still be written: both are asked,
+    // before any output is replaced, so that the three go together.
+    const HANDLE handle = ::CreateFileW(target.c_str(), GENERIC_WRITE | DELETE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return shownPath(path) + ": " + lastWindowsError().message();
+    ::CloseHandle(handle);
+#else
     errno = 0;
     std::FILE* file = openFile(target, "ab");
     if (!file) return shownPath(path) + ": " + systemMessage(errno ? errno : EACCES);
     std::fclose(file);
+#endif
     return {};
   }
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();

@@ -11,8 +11,8 @@
 
 namespace korven {
 
-// samePath (which two paths name the same file) is declared in
-// korven/engine.h.
+// samePath (which two paths name the same file), fileIdentity and
+// comparablePath are declared in korven/engine.h.
 
 // The system's message for an error number, starting in lower case
 // ("permission denied", "is a directory").

@@ -1,7 +1,5 @@
 // The korven command-line runner.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +8,8 @@
 #include <sstream>
 #include <vector>
 #include <string>
+
+#include "process_support.h"
 
 namespace fs = std::filesystem;
 
@@ -20,17 +20,10 @@ struct Result {
   std::string out;
 };
 
+// korven ARGS, both streams in one, in the order written.
 Result run(const std::string& args) {
-  std::string cmd = std::string(KORVEN_CLI_PATH) + " " + args + " 2>&1";
-  Result r{-1, {}};
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-  int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  const testing_support::ProgramRun r = testing_support::runProgram(KORVEN_CLI_PATH, args, {}, true);
+  return {r.exitCode, r.out};
 }
 
 // Standard output and standard error apart.
@@ -40,15 +33,8 @@ struct SplitResult {
 };
 
 SplitResult runSplit(const std::string& args) {
-  const fs::path errFile = fs::temp_directory_path() / ("korven-cli-err-" + std::to_string(::getpid()));
-  Result r = run(args + " 2>" + errFile.string() + " #");
-  SplitResult s;
-  s.exitCode = r.exitCode;
-  s.out = r.out;
-  std::ifstream in(errFile);
-  s.err.assign(std::istreambuf_iterator<char>(in), {});
-  fs::remove(errFile);
-  return s;
+  const testing_support::ProgramRun r = testing_support::runProgram(KORVEN_CLI_PATH, args);
+  return {r.exitCode, r.out, r.err};
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -59,7 +45,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 TEST(CommandLine, RunsSeveralFilesAndReportsEachOne) {
-  fs::path dir = fs::temp_directory_path() / ("korven-cli-" + std::to_string(::getpid()));
+  fs::path dir = fs::temp_directory_path() / ("korven-cli-" + std::to_string(testing_support::processId()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::copy_file(KORVEN_EXAMPLES "/sand-clay-english.kvd", dir / "a.kvd");
@@ -97,7 +83,7 @@ TEST(CommandLine, VerifyPassesOnTheBundledExamplesAndFailsOnAnEditedFigure) {
   EXPECT_NE(bundled.out.find("All 11 published figures are reproduced"), std::string::npos) << bundled.out;
   EXPECT_NE(bundled.out.find("rock-socket-das-12-8          QS (tons)"), std::string::npos) << bundled.out;
 
-  fs::path dir = fs::temp_directory_path() / ("korven-verify-test-" + std::to_string(::getpid()));
+  fs::path dir = fs::temp_directory_path() / ("korven-verify-test-" + std::to_string(testing_support::processId()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   for (const auto& entry : fs::directory_iterator(KORVEN_VERIFICATION))
@@ -164,7 +150,7 @@ TEST(CommandLine, VersionHelpStreamsAndArgumentOrder) {
   // with two at a time the quick ones finish first, yet the lines come in the
   // order of the arguments, completed runs on standard output, failures on
   // standard error.
-  fs::path dir = fs::temp_directory_path() / ("korven-cli-order-" + std::to_string(::getpid()));
+  fs::path dir = fs::temp_directory_path() / ("korven-cli-order-" + std::to_string(testing_support::processId()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   {
@@ -207,7 +193,7 @@ TEST(CommandLine, VersionHelpStreamsAndArgumentOrder) {
 // A completed run with step warnings says, under its status line, what they
 // are, in which layer, at which depths and for which diameters.
 TEST(CommandLine, StatusLineSummarisesTheWarningsWithTheirDepths) {
-  fs::path dir = fs::temp_directory_path() / ("korven-cli-warn-" + std::to_string(::getpid()));
+  fs::path dir = fs::temp_directory_path() / ("korven-cli-warn-" + std::to_string(testing_support::processId()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   {

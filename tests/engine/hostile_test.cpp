@@ -5,8 +5,6 @@
 // run could not write its own, replaced otherwise), and that no output ever
 // holds NaN, Inf or a field of asterisks.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "process_support.h"
 
 namespace fs = std::filesystem;
 
@@ -40,17 +40,8 @@ struct Terminal {
 
 // `korven ARGS` run in `dir`, standard output and standard error apart.
 Terminal korven(const fs::path& dir, const std::string& args) {
-  const fs::path out = dir / ".stdout", err = dir / ".stderr";
-  const std::string cmd = "cd '" + dir.string() + "' && '" + KORVEN_CLI_PATH + "' " + args + " >'" + out.string() +
-                          "' 2>'" + err.string() + "'";
-  const int status = std::system(cmd.c_str());
-  Terminal t;
-  t.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  t.out = slurp(out);
-  t.err = slurp(err);
-  fs::remove(out);
-  fs::remove(err);
-  return t;
+  const testing_support::ProgramRun r = testing_support::runProgram(KORVEN_CLI_PATH, args, dir);
+  return {r.exitCode, r.out, r.err};
 }
 
 // Replaces value `item` (1-based) of line `line` (1-based) of a data file
@@ -101,7 +92,7 @@ std::string badFigure(const std::string& text) {
 class HostileRuns : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("korven-hostile-" + std::to_string(::getpid()) + "-" +
+    root_ = fs::temp_directory_path() / ("korven-hostile-" + std::to_string(testing_support::processId()) + "-" +
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_);
@@ -260,12 +251,14 @@ TEST_F(HostileRuns, OutputsThatCannotBeWrittenLeaveThePreviousOnes) {
        "site.kvr: is a directory"},
       {"a read-only report", [](const fs::path& d) { fs::permissions(d / "site.kvo", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read); },
        "site.kvo: the file is read-only"},
+#if !defined(_WIN32)
       {"a full disk under the report",
        [](const fs::path& d) {
          fs::remove(d / "site.kvo");
          fs::create_symlink("/dev/full", d / "site.kvo");
        },
        "cannot write site.kvo: no space left on device"},
+#endif
   };
   int n = 0;
   for (const Setup& s : setups) {

@@ -1,7 +1,6 @@
 // The results of a run as data: the JSON document and the CSV tables against
 // the plot data file of the same run, and the warnings with their depths.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "korven/engine.h"
+#include "process_support.h"
 #include "results_output.h"
 
 namespace fs = std::filesystem;
@@ -36,7 +36,7 @@ std::string slurp(const fs::path& p) {
 
 fs::path workFolder() {
   static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("korven-results-test-" + std::to_string(::getpid()));
+    fs::path d = fs::temp_directory_path() / ("korven-results-test-" + std::to_string(testing_support::processId()));
     fs::remove_all(d);
     fs::create_directories(d);
     return d;

@@ -6,6 +6,7 @@
 // may run at the same time in one process.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <iosfwd>
@@ -93,9 +94,27 @@ double normalizedTransfer(TransferCurve curve, int KCURVE, double ratio);
 
 // Whether two paths name the same file: the same file on disk when both
 // exist (hard links, symbolic links and different spellings included),
-// otherwise the same absolute path once "." and ".." and the symbolic links
-// of the existing folders are resolved.
+// otherwise the same comparablePath.
 bool samePath(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// What tells one existing file from every other: the device (on Windows the
+// volume's serial number) and the file's number on it. Every path that leads
+// to the file, through links or under any spelling, gives the same identity.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of the file `path` leads to; empty when there is no such file
+// or it cannot be examined.
+std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path);
+
+// The spelling under which two paths of files that may not exist yet are
+// compared: the absolute path with "." and ".." and the symbolic links of its
+// existing folders resolved; on Windows, whose file names ignore case, in
+// upper case.
+std::string comparablePath(const std::filesystem::path& path);
 
 // Runs the analysis named by a names.dat file (the run-request file of the
 // desktop application), as the exported entry point does. `namesFile` is
