@@ -9,12 +9,7 @@
 #include "korven/input/wordreader.h"
 #include "korven/units/numtext.h"
 #include "korven/units/units.h"
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include "platform_files.h"
 
 namespace korven::app {
 
@@ -23,16 +18,6 @@ namespace {
 std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
 std::string SystemMessage(int error) { return error ? std::strerror(error) : "unknown error"; }
-
-// Forces the written data to the disk before the old file is replaced.
-bool FlushToDisk(std::FILE* file) {
-  if (std::fflush(file) != 0) return false;
-#ifdef _WIN32
-  return _commit(_fileno(file)) == 0;
-#else
-  return fsync(fileno(file)) == 0;
-#endif
-}
 
 }  // namespace
 
@@ -49,7 +34,7 @@ void WriteFileReplacing(const std::filesystem::path& path, std::string_view cont
   for (int attempt = 0; attempt < 100 && !file; ++attempt) {
     temporary = folder / (path.filename().string() + ".~" + std::to_string(random() % 1000000));
     errno = 0;
-    file = std::fopen(temporary.string().c_str(), "wbx");
+    file = platform::CreateNewFile(temporary);
     error = errno;
     if (!file && error != EEXIST) break;
   }
@@ -57,7 +42,8 @@ void WriteFileReplacing(const std::filesystem::path& path, std::string_view cont
 
   bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
   error = written ? 0 : errno;
-  if (written && !FlushToDisk(file)) {
+  // The written data reaches the disk before the old file is replaced.
+  if (written && !platform::FlushToDisk(file)) {
     written = false;
     error = errno;
   }
@@ -75,11 +61,9 @@ void WriteFileReplacing(const std::filesystem::path& path, std::string_view cont
   if (const auto status = fs::status(path, ignored); fs::is_regular_file(status))
     fs::permissions(temporary, status.permissions(), ignored);
 
-  std::error_code renameError;
-  fs::rename(temporary, path, renameError);
-  if (renameError) {
+  if (const std::string why = platform::ReplaceFile(temporary, path); !why.empty()) {
     fs::remove(temporary, ignored);
-    throw SaveError("Error writing file " + Quoted(path) + ". " + renameError.message());
+    throw SaveError("Error writing file " + Quoted(path) + ". " + why);
   }
 }
 
