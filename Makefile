@@ -12,6 +12,8 @@ JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages the build needs.
 PACKAGES = cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev qt6-base-dev xvfb locales qt6-svg-dev fonts-liberation2
+# poppler-utils: the report tests read the PDF back (pdftotext, pdfinfo, pdffonts).
+PACKAGES += poppler-utils
 # ... and the package with its checks: dpkg-shlibdeps, lintian, the desktop
 # entry and MIME checkers, groff for the manual pages.
 PACKAGES += dpkg-dev lintian desktop-file-utils libxml2-utils shared-mime-info groff-base
@@ -83,6 +85,7 @@ test-windows: windows-configure
 
 bench: build
 	@$(BUILD)/bench/korven_bench
+	@if [ -x $(BUILD)/bench/korven_report_bench ]; then $(BUILD)/bench/korven_report_bench; fi
 
 clean:
 	rm -rf $(BUILD)

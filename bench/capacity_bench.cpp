@@ -2,13 +2,13 @@
 // trial diameters (3, 3.5 and 4 ft), design load 280 tons.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "analysis.h"
 #include "capacity.h"
 #include "datafile.h"
+#include "text_stream.h"
 
 namespace {
 
@@ -23,21 +23,18 @@ const korven::ProjectInput& benchProject() {
 }
 
 // The whole analysis as the engine runs it: echo, three diameter passes,
-// capacity tables, three t-z curves per diameter (TZDATA.DAT into a
-// temporary folder) and the plot data file, all other output to memory.
+// capacity tables, three t-z curves per diameter, the plot data file, the
+// console lines and the text of TZDATA.DAT, all to memory.
 void BM_CapacityAnalysisWithSettlement(benchmark::State& state) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korven-capacity-bench";
-  std::filesystem::create_directories(folder);
   for (auto _ : state) {
-    std::ostringstream report, plot, notes, console;
+    korven::TextStream report(64 * 1024), plot(32 * 1024), notes(1024), console;
     korven::Analysis run(report, plot, notes, console);
     run.input = benchProject();
-    run.tzFolder = folder;
     korven::runCapacityAnalysis(run);
     if (run.status != 0) state.SkipWithError("the analysis failed");
-    benchmark::DoNotOptimize(report.str().size() + plot.str().size());
+    const std::string listing = run.tzListing.text();
+    benchmark::DoNotOptimize(report.text().size() + plot.text().size() + listing.size());
   }
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_CapacityAnalysisWithSettlement)->Unit(benchmark::kMicrosecond);
 

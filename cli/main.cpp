@@ -21,6 +21,7 @@
 #include "platform.h"
 #include "results_output.h"
 #include "plot_command.h"
+#include "report_command.h"
 #include "verify.h"
 
 #ifndef KORVEN_VERSION
@@ -40,6 +41,7 @@ void usage(std::ostream& out) {
   out << "Usage: korven run [-j N] [--summary] [--json] [--csv] FILE.kvd [FILE.kvd ...]\n"
          "       korven verify [FOLDER]\n"
          "       korven plot FILE.kvd [--out DIR] [--format png|svg|pdf|bmp] [...]\n"
+         "       korven report FILE.kvd [--out FILE.pdf] [--paper a4|letter] [...]\n"
          "       korven --help\n"
          "       korven --version\n"
          "\n"
@@ -53,6 +55,10 @@ void usage(std::ostream& out) {
          "  plot     Draw the result graphs and the elevation view of an analysed data\n"
          "           file as PNG, SVG, PDF or BMP pictures, without a display\n"
          "           (korven plot --help lists its options).\n"
+         "  report   Write the calculation report of a data file as one PDF document:\n"
+         "           summary, input, capacity tables, graphs, warnings and method notes.\n"
+         "           The analysis is run first when its files are missing or out of\n"
+         "           date (korven report --help lists its options).\n"
          "  help     Print this text (also --help or -h).\n"
          "\n"
          "Options of run:\n"
@@ -271,11 +277,20 @@ std::string pathKey(const fs::path& path) {
 // two jobs writing the same outputs.
 std::vector<Job> planJobs(const std::vector<std::string>& names) {
   std::vector<Job> jobs;
+  // A single data file can meet no other: its run checks its own paths.
+  if (names.size() == 1) {
+    Job job;
+    job.input = dataFileOf(names.front());
+    job.files = runFilesOf(job.input);
+    jobs.push_back(std::move(job));
+    return jobs;
+  }
   std::map<std::string, size_t> inputs;   // key of a data file -> its job
   std::map<std::string, size_t> outputs;  // key of an output -> the job writing it
   for (const std::string& name : names) {
     const fs::path input = dataFileOf(name);
-    const auto same = inputs.find(pathKey(input));
+    const std::string inputKey = pathKey(input);
+    const auto same = inputs.find(inputKey);
     if (same != inputs.end()) {
       std::cerr << "korven: " << name << " is the same data file as " << jobs[same->second].input.string()
                 << "; it is analysed once\n";
@@ -284,24 +299,26 @@ std::vector<Job> planJobs(const std::vector<std::string>& names) {
     Job job;
     job.input = input;
     job.files = runFilesOf(input);
+    std::vector<std::string> outputKeys;
     for (const fs::path& out : {job.files.report, job.files.plot, job.files.notes}) {
-      const auto other = outputs.find(pathKey(out));
+      outputKeys.push_back(pathKey(out));
+      const auto other = outputs.find(outputKeys.back());
       if (other != outputs.end() && job.run) {
         job.run = false;
         job.outcome.status = korven::kStatusFileOpen;
         job.outcome.reason = "its output " + out.string() + " would replace that of " + jobs[other->second].input.string();
       }
     }
-    inputs.emplace(pathKey(input), jobs.size());
+    inputs.emplace(inputKey, jobs.size());
     if (job.run)
-      for (const fs::path& out : {job.files.report, job.files.plot, job.files.notes}) outputs.emplace(pathKey(out), jobs.size());
+      for (const std::string& key : outputKeys) outputs.emplace(key, jobs.size());
     jobs.push_back(job);
   }
   return jobs;
 }
 
 int commandRun(const std::vector<std::string>& args) {
-  unsigned jobsAtOnce = std::max(1u, std::thread::hardware_concurrency());
+  unsigned jobsAtOnce = 0;  // 0: the number of cores
   bool summary = false, json = false, csv = false;
   std::vector<std::string> names;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -362,10 +379,17 @@ int commandRun(const std::vector<std::string>& args) {
       for (; printed < jobs.size() && done[printed]; ++printed) report(jobs[printed], summary);
     }
   };
-  std::vector<std::thread> pool;
-  const unsigned n = std::min<unsigned>(jobsAtOnce, static_cast<unsigned>(jobs.size()));
-  for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
-  for (auto& t : pool) t.join();
+  // One data file, or one job at a time, runs on this thread: a thread of
+  // its own would only add its start, its stack and its memory arena.
+  if (jobs.size() > 1 && jobsAtOnce == 0) jobsAtOnce = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned n = std::min<unsigned>(std::max(jobsAtOnce, 1u), static_cast<unsigned>(jobs.size()));
+  if (n <= 1) {
+    worker();
+  } else {
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
+    for (auto& t : pool) t.join();
+  }
 
   const bool anyFailed = std::any_of(jobs.begin(), jobs.end(), [](const Job& j) {
     return j.outcome.status != korven::kStatusOk || !j.outputError.empty();
@@ -405,7 +429,9 @@ int main(int argc, char** argv) {
       {"run", commandRun},         {"verify", commandVerify},     {"help", commandHelp},
       {"--help", commandHelp},     {"-h", commandHelp},           {"--version", commandVersion},
       {"version", commandVersion},
-      {"plot", [argv](const std::vector<std::string>& rest) { return korven::cli::RunPlotCommand(argv[0], rest); }}};
+      {"plot", [argv](const std::vector<std::string>& rest) { return korven::cli::RunPlotCommand(argv[0], rest); }},
+      {"report",
+       [argv](const std::vector<std::string>& rest) { return korven::cli::RunReportCommand(argv[0], rest); }}};
   const auto command = commands.find(args[0]);
   if (command == commands.end()) {
     std::cerr << "korven: unknown command '" << args[0] << "' (korven --help lists the commands)\n";

@@ -16,7 +16,9 @@ struct RunTexts {
 };
 
 // The paths of `files` are shown in the report header only; the listing
-// TZDATA.DAT is still written into files.tzFolder by the t-z analysis.
-RunTexts analyseText(std::string_view dataFile, const RunFiles& files, const RunOptions& options = {});
+// TZDATA.DAT is still written into files.tzFolder once the analysis ends,
+// unless `writeListing` is false (nothing at all is written then).
+RunTexts analyseText(std::string_view dataFile, const RunFiles& files, const RunOptions& options = {},
+                     bool writeListing = true);
 
 }  // namespace korven

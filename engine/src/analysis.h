@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "datafile.h"
+#include "findings.h"
 #include "igm.h"
 #include "korven/results.h"
 #include "tz.h"
@@ -164,9 +165,6 @@ struct Analysis {
   std::ostream& notes;
   std::ostream& console;
 
-  // Folder that receives TZDATA.DAT (empty: the current folder).
-  std::filesystem::path tzFolder;
-
   // Run status: 0, or positive when a settlement solver failed or the
   // analysis could not be completed.
   int status = 0;
@@ -204,10 +202,14 @@ struct Analysis {
   std::vector<int> plotCurveCodes;      // NSET of each block
   bool needAnotherLayer = false;
 
-  // The listing of the latest t-z call, written to TZDATA.DAT once the run
-  // ends (tzListingPending: a t-z call was made).
-  std::string tzListing;
+  // The curves of the latest t-z call: the caller writes them to TZDATA.DAT
+  // once the run ends (tzListingPending: a t-z call was made).
+  TzListing tzListing;
   bool tzListingPending = false;
+
+  // What the depth stepping found, in the order found (findings.h); the
+  // report code words each one as it is recorded.
+  std::vector<Finding> findings;
 
   // The results as data, when the caller asked for them.
   RunResults* results = nullptr;
@@ -225,7 +227,8 @@ std::string layerName(const Analysis& run, int layer);
 // Capacity analysis of the whole run: echo, unit conversion, diameter loop,
 // depth stepping, capacity tables, design search, settlement and plot blocks.
 // Returns when the last diameter is done or a solver failure ends the run;
-// the result is left in `run.status`.
+// the result is left in `run.status`. Everything goes to the run's streams;
+// the curves of TZDATA.DAT stay in `run.tzListing` for the caller to write.
 void runCapacityAnalysis(Analysis& run);
 
 }  // namespace korven

@@ -15,6 +15,7 @@
 #include "analyse_text.h"
 #include "results_collect.h"
 #include "run_files.h"
+#include "text_stream.h"
 #include "korven/engine.h"
 
 namespace korven {
@@ -40,19 +41,6 @@ void writeErrorBlock(std::ostream& out, const std::string& heading, const std::s
   out << heading << "\n";
   if (!detail.empty()) out << detail << "\n";
   out << "THE ANALYSIS WAS NOT RUN.\n\n";
-}
-
-// The whole data file; the error number when it cannot be read.
-int readWholeFile(const fs::path& path, std::string& text) {
-  errno = 0;
-  std::FILE* file = openFile(path, "rb");
-  if (!file) return errno ? errno : ENOENT;
-  char buf[65536];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, file)) > 0) text.append(buf, n);
-  const int error = std::ferror(file) ? (errno ? errno : EIO) : 0;
-  std::fclose(file);
-  return error;
 }
 
 // Warning and error blocks of the run notes: each has one line that names it
@@ -81,24 +69,31 @@ std::string pathClash(const RunFiles& files, const RunOptions& options) {
     const fs::path& path;
     const char* role;
   } outputs[] = {{files.report, "output report"}, {files.plot, "plot data file"}, {files.notes, "run-notes file"}};
-  const fs::path listing = listingPath(files);
+  // Each path is looked up once, however many it is compared with.
+  const PathIdentity input(files.input);
+  const PathIdentity listing(listingPath(files));
+  std::vector<PathIdentity> kept;
+  kept.reserve(options.protectedFiles.size());
+  for (const fs::path& p : options.protectedFiles) kept.emplace_back(p);
+  std::vector<PathIdentity> output;
+  output.reserve(3);
   for (size_t i = 0; i < 3; ++i) {
     const auto& o = outputs[i];
     if (o.path.empty()) return std::string("no path is given for the ") + o.role;
-    if (samePath(o.path, files.input))
-      return std::string("the ") + o.role + " " + o.path.string() + " is the data file itself";
-    for (const fs::path& kept : options.protectedFiles)
-      if (samePath(o.path, kept))
+    output.emplace_back(o.path);
+    if (output[i].same(input)) return std::string("the ") + o.role + " " + o.path.string() + " is the data file itself";
+    for (const PathIdentity& k : kept)
+      if (output[i].same(k))
         return std::string("the ") + o.role + " " + o.path.string() + " would replace the run-request file " +
-               kept.string();
-    if (samePath(o.path, listing))
+               k.path().string();
+    if (output[i].same(listing))
       return std::string("the ") + o.role + " " + o.path.string() + " is the t-z listing of the run";
     for (size_t k = 0; k < i; ++k)
-      if (samePath(o.path, outputs[k].path))
+      if (output[i].same(output[k]))
         return std::string("the ") + o.role + " and the " + outputs[k].role + " are the same file " +
                o.path.string();
   }
-  if (samePath(files.input, listing))
+  if (input.same(listing))
     return "the data file " + files.input.string() + " would be replaced by the t-z listing TZDATA.DAT";
   return {};
 }
@@ -127,22 +122,22 @@ void recordOutcome(const RunOptions& options, const RunOutcome& outcome) {
 
 }  // namespace
 
-RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOptions& options) {
+RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOptions& options, bool writeListing) {
   std::ostream nullStream(nullptr);
   std::ostream& console = options.console ? *options.console : nullStream;
   RunTexts texts;
   RunOutcome& outcome = texts.outcome;
   if (options.results) *options.results = RunResults{};
-  std::ostringstream report, plot, notes;
-  // Numbers in the run files never follow the user's locale.
-  for (std::ostringstream* out : {&report, &plot, &notes}) out->imbue(std::locale::classic());
+  // Room for the texts of a project of several layers and diameters, so
+  // that they seldom grow (numbers in the run files never follow the user's
+  // locale).
+  TextStream report(64 * 1024), plot(32 * 1024), notes(1024);
   fmt::fieldFaults() = fmt::FieldFaults{};
   const std::tm when = options.when ? *options.when : localNow();
   writeReportHeader(report, options.version, files.input.string(), files.report.string(), files.plot.string(),
                     files.notes.string(), when);
 
   Analysis run(report, plot, notes, console);
-  run.tzFolder = files.tzFolder;
   run.results = options.results;
   bool readable = true;
   try {
@@ -160,11 +155,13 @@ RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOpti
     runCapacityAnalysis(run);
     outcome.status = run.status;
     outcome.reason = run.failure;
+    // TZDATA.DAT: the curves of the latest t-z call of the run, written once.
+    if (run.tzListingPending && writeListing) writeTzListing(files.tzFolder, run.tzListing.text(), notes);
   }
 
-  texts.report = report.str();
-  texts.plot = plot.str();
-  texts.notes = notes.str();
+  texts.report = report.take();
+  texts.plot = plot.take();
+  texts.notes = notes.take();
   // A figure that came out as asterisks or NaN must never reach a run file.
   // The checks of the analysis stop such runs with a message naming the
   // input; this is the last guard, should one be missed.
@@ -212,9 +209,8 @@ RunOutcome analyseUnguarded(const RunFiles& files, const RunOptions& options) {
   // no output may replace the data file, names.dat or another output.
   if (std::string clash = pathClash(files, options); !clash.empty()) return failEarly(kStatusFileOpen, clash);
 
-  // A data file that is missing or a folder leaves every file as it was.
-  std::error_code ec;
-  if (fs::is_directory(files.input, ec)) return failEarly(kStatusDataFile, files.input.string() + ": is a directory");
+  // A data file that is missing or a folder ("is a directory") leaves every
+  // file as it was.
   std::string text;
   if (int error = readWholeFile(files.input, text))
     return failEarly(kStatusDataFile, files.input.string() + ": " + systemMessage(error));

@@ -45,16 +45,11 @@ void writeWarningBlock(Analysis& run, const std::string& text) {
   raiseForRun(run, RunMessage::Severity::Warning, "input-warning", oneLine(text));
 }
 
-// Messages of a pass whose rows and design search are done.
+// Messages of a pass whose rows and design search are done (besides its
+// findings).
 void raisePassMessages(Analysis& run) {
   using S = RunMessage::Severity;
   const CapacityProject& p = run.project;
-  if (run.rows.empty())
-    raise(run, S::Warning, "no-capacity-row",
-          "the profile is too short for the tip zone of this diameter: no capacity row");
-  if (run.needAnotherLayer)
-    raise(run, S::Error, "need-another-layer",
-          "the design load is not reached within the profile: NEED ANOTHER SOIL LAYER");
   if (!p.designLoadMode && !run.rows.empty() && run.rows.back().Lr < p.DGH)
     raise(run, S::Warning, "proposed-length-below-rows",
           "the proposed length lies below the last capacity row; the last row is taken as the design shaft");
@@ -114,6 +109,13 @@ void runPasses(Analysis& run) {
     return;
   }
   for (const std::string& warning : inputWarnings(run.input)) writeWarningBlock(run, warning);
+  // A ratio below 1 changes nothing in the report or the plot data: only
+  // the run notes tell the user that no bell was analysed.
+  if (straightByRatio(run.input)) {
+    const std::string note = straightShaftNote(run.input);
+    run.notes << note << "\n";
+    raiseForRun(run, RunMessage::Severity::Warning, "ratio-below-one", note.substr(note.find(' ') + 1));
+  }
   run.project = buildProject(run.input);
   writeInputEcho(run);
   if (!run.input.layers.empty() && run.input.layers.back().depth < run.input.dgh)
@@ -174,8 +176,6 @@ void runCapacityAnalysis(Analysis& run) {
     writePlotFile(run);
     collectRunEnd(run);
   }
-  // TZDATA.DAT: the curves of the latest t-z call of the run, written once.
-  if (run.tzListingPending) writeTzListing(run.tzFolder, run.tzListing, run.notes);
 }
 
 }  // namespace korven

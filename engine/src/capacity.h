@@ -29,9 +29,9 @@ inline constexpr float kConcreteUnitWeightPcf = 150.0f;
 inline constexpr float kWaterUnitWeightTcf = 0.0312f;  // 62.4 pcf in tons per cu ft
 inline constexpr float kCubicFeetPerCubicYard = 27.0f;
 
-// Largest number of trial diameters (50 ft between the smallest and the
-// largest) the analysis takes.
-inline constexpr int kMaxDiameters = 101;
+// Largest number of trial diameters: from the smallest diameter of an SI
+// file (0.03 m) to the largest (30 m) in steps of 0.5 ft.
+inline constexpr int kMaxDiameters = 197;
 // Smallest output depth increment of the shaft-length table.
 inline constexpr float kMinDepthIncrement = 0.01f;
 
@@ -72,6 +72,7 @@ void writeInputEcho(Analysis& run);
 void writePassHeading(Analysis& run);
 // One row in the fixed layout of the capacity table (report units).
 std::string formatRow(const CapacityRow& reportRow, bool si, bool lrfd);
+void appendRow(std::string& out, const CapacityRow& reportRow, bool si, bool lrfd);
 void writeBestShaft(Analysis& run);
 
 // ---- Effective vertical stress and depth stepping (capacity_steps.cpp) --

@@ -36,8 +36,10 @@ std::string rejectionReason(const ProjectInput& in) {
   if (!(in.dstart > 0.0f)) return "THE SHAFT DIAMETER (DSTART) MUST BE GREATER THAN ZERO.";
   const float ratio = in.ratio == 1.0f ? 0.0f : in.ratio;
   const bool belled = hasBell(ratio);
-  if (belled && !(in.belangl > 0.0f && in.belangl < 90.0f))
-    return "A BELLED SHAFT (RATIO ABOVE 1) NEEDS A BELL ANGLE (BELANGL) ABOVE 0 AND BELOW 90 DEGREES.";
+  // A bell wall at 0 degrees from the vertical never meets the base: the
+  // bell would be infinitely high.
+  if (belled && !(in.belangl > 0.0f))
+    return "A BELLED SHAFT (RATIO ABOVE 1) NEEDS A BELL ANGLE (BELANGL) ABOVE 0 DEGREES.";
   if (in.topleng < 0.0f) return "THE IGNORED TOP PORTION (TOPLENG) MUST NOT BE NEGATIVE.";
   if (in.bs < 0.0f) return "THE IGNORED BOTTOM PORTION (BS) MUST NOT BE NEGATIVE.";
   if (in.ides == 2 && !(in.dz >= kMinDepthIncrement))
@@ -58,9 +60,7 @@ std::string rejectionReason(const ProjectInput& in) {
   const std::string tooDeep = "THE PROFILE IS TOO DEEP: SHAFT LENGTHS (WITH THE IGNORED BOTTOM PORTION AND THE BELL) AND "
                               "TWICE THE BASE DIAMETER MUST STAY BELOW " + std::to_string(kRowCapacity) + " FT.";
   CapacityProject p = buildProject(in);
-  if ((p.DIALIM - p.DSTART) / kDiameterStep + 1.0f > static_cast<float>(kMaxDiameters))
-    return "TOO MANY TRIAL DIAMETERS: DIALIM - DSTART MAY BE AT MOST 50 FT (15.24 M).";
-  if (!(p.BS < kRowCapacity && p.TOPLENG < kRowCapacity)) return tooDeep;
+  if (!(p.BS < kRowCapacity)) return tooDeep;
   float deepestBottom = 0;
   for (const ProfileLayer& layer : p.layers) deepestBottom = std::max(deepestBottom, layer.bottomRead);
   const float bsr = roundedFoot(p.BS);

@@ -17,10 +17,13 @@ using fmt::I;
 
 namespace {
 
-std::string reals(std::initializer_list<float> values) {
-  std::string s;
-  for (float v : values) s += " " + E(v, 10, 3);
-  return s + "\n";
+// One line of figures: each a blank and E10.3.
+void appendReals(std::string& s, std::initializer_list<float> values) {
+  for (float v : values) {
+    s += ' ';
+    fmt::appendE(s, v, 10, 3);
+  }
+  s += '\n';
 }
 
 }  // namespace
@@ -33,15 +36,20 @@ ReducedValues reducedValues(const CapacityRow& r, const CapacityProject& p) {
 void storePlotBlock(Analysis& run) {
   const CapacityProject& p = run.project;
   std::string b;
+  // The two opening lines, a line of five and one of two figures per row,
+  // and one line of four per settlement point.
+  b.reserve(128 + run.rowTable.size() * 90 + kTzCurves * kTzPoints * 45);
   b += "   0.0  0.0  0.0  0.0  0.0 0.0  0.0  \n";
   const float firstDepth = run.rowTable.empty() ? 0.0f : run.rowTable.front().Lr;
-  b += " " + E(firstDepth, 10, 3) + "   0.0   0.0  0.0 0.0  0.0  0.0 \n";
+  b += ' ';
+  fmt::appendE(b, firstDepth, 10, 3);
+  b += "   0.0   0.0  0.0 0.0  0.0  0.0 \n";
   for (const CapacityRow& r : run.rowTable) {
     // Reduced resistances: each row's own factored side and tip resistance
     // in LRFD runs, the allowable values in ASD runs.
     const ReducedValues reduced = reducedValues(r, p);
-    b += reals({r.Lr, r.QS, r.QB, r.QU, reduced.side});
-    b += reals({reduced.tip, reduced.total});
+    appendReals(b, {r.Lr, r.QS, r.QB, r.QU, reduced.side});
+    appendReals(b, {reduced.tip, reduced.total});
   }
   // One curve (a tip in rock or an intermediate geomaterial): the report
   // also lists its top loads and top movements. A design shaft whose curve
@@ -51,7 +59,7 @@ void storePlotBlock(Analysis& run) {
   const int curves = run.NSET > 1 ? 3 : 1;
   for (int c = 0; c < curves; ++c)
     for (const SettlementPoint& pt : run.LSCURVE.curve[static_cast<size_t>(c)])
-      b += reals({pt.topLoad, pt.topMovement, pt.tipLoad, pt.tipMovement});
+      appendReals(b, {pt.topLoad, pt.topMovement, pt.tipLoad, pt.tipMovement});
   run.plotBlocks.push_back(std::move(b));
   run.plotRowCounts.push_back(static_cast<int>(run.rowTable.size()) + 2);
   run.plotCurveCodes.push_back(run.NSET);

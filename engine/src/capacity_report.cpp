@@ -305,12 +305,29 @@ void writePassHeading(Analysis& run) {
 }
 
 std::string formatRow(const CapacityRow& r, bool si, bool lrfd) {
+  std::string line;
+  appendRow(line, r, si, lrfd);
+  return line;
+}
+
+void appendRow(std::string& out, const CapacityRow& r, bool si, bool lrfd) {
+  using fmt::appendF;
   const float c5 = lrfd ? r.QSf : r.QBD;
   const float c6 = lrfd ? r.QBf : r.QDN;
   const float last = lrfd ? r.QSf + r.QBf : r.QUV;
   const int d = si ? 1 : 2;
-  return X(1) + F(r.Lr, 8, 1) + X(1) + F(r.V, 8, d) + F(r.QS, 9, d) + F(r.QB, 9, d) + F(r.QU, 9, d) + F(c5, 9, d) +
-         F(c6, 9, d) + X(1) + F(last, 9, 2) + "\n";
+  out += ' ';
+  appendF(out, r.Lr, 8, 1);
+  out += ' ';
+  appendF(out, r.V, 8, d);
+  appendF(out, r.QS, 9, d);
+  appendF(out, r.QB, 9, d);
+  appendF(out, r.QU, 9, d);
+  appendF(out, c5, 9, d);
+  appendF(out, c6, 9, d);
+  out += ' ';
+  appendF(out, last, 9, 2);
+  out += '\n';
 }
 
 // The figures of the most efficient shaft are shown whole: a field too

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "capacity.h"
+#include "findings.h"
 #include "format.h"
 #include "korven/engine.h"
 #include "soil_rules.h"
@@ -112,7 +113,7 @@ void writeRegularTable(Analysis& run, float bound) {
       r.QBf = lerp(lo.QBf, hi.QBf);
     }
     r.Lr = d;
-    text += formatRow(r, p.si, p.lrfd);
+    appendRow(text, r, p.si, p.lrfd);
   }
   run.report << text;
 }
@@ -174,12 +175,10 @@ bool formRowsAndSearch(Analysis& run) {
   // The note is written whenever the pass can form no row at all (not only
   // when c4 is negative), so a profile too short for the tip zone below the
   // exclusion zones never ends a pass silently.
-  if (c4 < c8 + 1) {
-    run.notes << "\n" << X(7) << "INCREASE THE SOIL DEPTH TO GIVE ENOUGH LENGTH FOR\n"
-              << X(7) << "COMPUTING THE BASE RESISTANCE- AT LEAST TWO DIAMETER\n";
-  }
+  if (c4 < c8 + 1) record(run, passFinding(FindingKind::NoRoomForTipZone));
 
   std::string reportRows;
+  std::string line;
   float previousV = 0;
   for (int k = c8 + 1; k <= c4; ++k) {
     const auto K = static_cast<size_t>(k);
@@ -211,7 +210,8 @@ bool formRowsAndSearch(Analysis& run) {
 
     const CapacityRow shown = toReportUnits(r, p.si, p.lrfd);
     checkRowFits(run, shown);
-    const std::string line = formatRow(shown, p.si, p.lrfd);
+    line.clear();
+    appendRow(line, shown, p.si, p.lrfd);
     run.console << line;
     if (p.designLoadMode) reportRows += line;
     run.rows.push_back(r);
@@ -250,10 +250,7 @@ bool formRowsAndSearch(Analysis& run) {
     if (!run.rowTable.empty())
       writeRegularTable(run, p.designLoadMode && p.si ? p.DGH / length : run.rowTable.back().Lr);
     if (p.designLoadMode) {
-      const std::string block = "\n   *********** NEED ANOTHER SOIL LAYER ************\n";
-      run.console << block;
-      run.notes << block;
-      run.report << block;
+      record(run, passFinding(FindingKind::NeedAnotherLayer));
       run.needAnotherLayer = true;
       run.status = kStatusNeedAnotherLayer;
       run.failure = "NEED ANOTHER SOIL LAYER: THE DESIGN LOAD IS NOT REACHED WITHIN THE PROFILE";
@@ -391,7 +388,7 @@ bool settleDesignShaft(Analysis& run) {
       // Soil at the tip: t-z analysis with the trend, upper-bound and
       // lower-bound curves.
       const TzPrepared shaft = prepareTz(buildTzInput(run));
-      TzOutputs out{run.report, run.notes, run.tzFolder, run.LSCURVE, {}, &run.tzListing};
+      TzOutputs out{run.report, run.notes, {}, run.LSCURVE, {}, &run.tzListing};
       run.tzListingPending = true;
       for (int KCURVE = 1; KCURVE <= 3; ++KCURVE) {
         TZSETTLE(shaft, KCURVE, out, run.status);

@@ -1,24 +1,26 @@
 // Depth stepping of one trial diameter: the profile is walked down in
 // one-foot steps; each step ends the side-contributing part of a shaft and
 // gives its cumulated side resistance and the tip resistance of the soil at
-// that depth.
+// that depth. Each material gives its figures through its rule in a table
+// (soil type code -> rule); what a step finds goes to the run's findings,
+// which the report code words.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include "capacity.h"
+#include "findings.h"
 #include "float_math.h"
 #include "format.h"
 #include "igm.h"
-#include "results_collect.h"
 #include "rock.h"
 #include "soil_rules.h"
 
 namespace korven {
 
 using fmt::F;
-using fmt::X;
 
 void StressTable::build(const CapacityProject& project) {
   depth_.clear();
@@ -54,37 +56,6 @@ float StressTable::at(float z) const {
 
 namespace {
 
-const char* const kUnitWeightError =
-    "\n\n*********************ERROR**********************\n"
-    "PLEASE INPUT THE TOTAL UNIT WEIGHT FOR THE SOIL.  THE PROGRAM\n"
-    "WILL CONSIDER THE SUBMERGED UNIT WEIGHT INTERNALLY IF THE SOIL\n"
-    "IS BELOW THE WATER TABLE WHICH SHOULD BE ENTERED BY THE USER\n\n\n";
-
-const char* const kSandInputError =
-    "\n\n*********************ERROR**********************\n"
-    "PLEASE INPUT EITHER THE N-VALUE FROM STANDARD PENETRATION TESTS\n"
-    "OR THE INTERNAL FRICTION ANGLE FOR SAND LAYERS\n\n\n";
-
-const char* const kClayFromBlowCountWarning =
-    "\n\n*********************WARNING**********************\n"
-    "THE PREDICTED LOAD TRANSFER IN CLAY BASED ON THE N-VALUE\n"
-    "FROM STANDARD PENETRATION TESTS IS NOT RECOMMENDED FOR\n"
-    "THE FINAL DESIGN.  PLEASE INPUT THE UNDRAIDED SHEAR\n"
-    "STRENGTH FOR CLAY LAYERS IN THE FINAL DESIGN.\n\n\n";
-
-std::string sandTipWarning(float n) {
-  return "                 WARNING MESSAGE                \n  " + std::string(60, '-') +
-         "\n                BLOWS PER FOOT IS = " + fmt::FE(n, 8, 2) +
-         "\n  UNIT TIP RESISTANCE IS LIMITED TO 30 TSF IF SPT-N IS OVER 50."
-         "\n  LOADING TEST IS RECOMMENDED FOR USING HIGHER VALUE.\n\n\n";
-}
-
-std::string gravelBlowCountWarning() {
-  return "\n\n*****************WARNING*********************\n" + X(7) +
-         "Blow counts should be greater than 25 for this criterion.\n" + X(7) +
-         "Select other soil criteria and do not use this output data.\n\n";
-}
-
 // State carried from one step to the next within a pass.
 struct Carry {
   float QS = 0;
@@ -101,10 +72,6 @@ struct StepPlace {
   float top = 0;  // top of the layer: the rounded bottom of the layer above, ft
   bool first = false;  // the first step of the layer
 };
-
-bool isStrongRock(int type) { return type == kStrongRock || type == kStrongRockBoth; }
-bool isGeomaterial(int type) { return type == kDecomposedRock || type == kWeakRock; }
-bool isRockLayer(int type) { return type >= kStrongRock && type <= kStrongRockBoth; }
 
 float interpolate(float top, float bottom, const StepPlace& at) {
   return at.T > 0.0f ? top + (bottom - top) * at.e / at.T : top;
@@ -128,61 +95,6 @@ float interpolateLayer(ProfileLayer& layer, const StepPlace& at) {
   return phiDeg;
 }
 
-// Defaulted side coefficient recomputed at the step depth. Returns true when
-// the low-blow-count warning of the gravel rule was written.
-bool defaultedCoefficientAt(Analysis& run, ProfileLayer& layer, float z) {
-  LayerWorking& w = layer.work;
-  if (layer.type == kSand && layer.sandopt > 1) w.coef = soil::sandBetaAt(z, w.n);
-  w.coef = soil::limitCoefficient(w.coef);
-  if (layer.type == kGravellySand || layer.type == kGravel) {
-    w.coef = soil::gravelBetaAt(layer.type, z);
-    if (w.n <= 25.0f) {
-      const std::string warning = gravelBlowCountWarning();
-      run.report << warning;
-      run.notes << warning;
-      return true;
-    }
-  }
-  return false;
-}
-
-bool usesBetaRule(const ProfileLayer& layer) {
-  return layer.sandopt >= 2 && (layer.type == kSand || layer.type == kGravellySand || layer.type == kGravel);
-}
-
-// Tip resistance q (tons) of the soil at the step, before the tip limit.
-float soilTip(Analysis& run, ProfileLayer& layer, const StepPlace& at, float phiDeg) {
-  const CapacityProject& p = run.project;
-  const PassGeometry& g = run.geom;
-  const LayerWorking& w = layer.work;
-  const bool ramp = p.IEBS == 1;
-  switch (layer.type) {
-    case kSand:
-    case kGravellySand:
-    case kGravel: {
-      const bool blowCountRule = layer.type != kSand || layer.atBottom.phi <= soil::kGivenThreshold;
-      if (blowCountRule && soil::sandTipBlowCountWarning(w.n)) {
-        run.report << sandTipWarning(w.n);
-        raise(run, RunMessage::Severity::Warning, "sand-tip-blow-count",
-              "blow count above 50: the unit tip resistance is held at 30 tsf", at.layer, at.z);
-      }
-      return soil::sandTip(blowCountRule, w.n, phiDeg, g.Abase, g.Bb, at.z, ramp);
-    }
-    case kClay:
-    case kClayShale: {
-      // An Nc left at zero at one end only is taken as computed at the step.
-      const float nc = w.nc > 1e-9f ? w.nc : soil::defaultNc(at.z, p.DSTART, layer.type);
-      const bool cohesionGiven =
-          layer.atTop.cu > soil::kGivenThreshold || layer.atBottom.cu > soil::kGivenThreshold;
-      const float c = cohesionGiven ? interpolate(layer.atTop.cu, layer.atBottom.cu, at) / soil::kPsfPerTsf
-                                    : w.n / 10.0f;
-      return soil::clayTip(layer.type, c, nc, g.Bb, g.Abase, at.z);
-    }
-    default:
-      throw std::logic_error("no tip rule for layer type " + std::to_string(layer.type));
-  }
-}
-
 // Rock values of a step in a layer of type 4 to 7, interpolated at the step.
 RockStepInput rockInputAt(const Analysis& run, const ProfileLayer& layer, const StepPlace& at) {
   const LayerEnd& a = layer.atTop;
@@ -201,23 +113,22 @@ RockStepInput rockInputAt(const Analysis& run, const ProfileLayer& layer, const 
   return in;
 }
 
-// The weak-rock validity messages of a layer's steps: once for the layer, in
-// the report and the run notes and in the results.
-void writeWeakRockValidity(Analysis& run, WeakRockValidityLog& log, int layer) {
+// The weak-rock checks of a layer's steps: once for the layer.
+void recordWeakRockValidity(Analysis& run, WeakRockValidityLog& log, int layer) {
   if (log.empty()) return;
-  static const char* const kCodes[kWeakRockChecks] = {"weak-rock-short-socket", "weak-rock-slender-socket",
-                                                      "weak-rock-modulus-ratio", "weak-rock-socket-diameter"};
-  static const char* const kTexts[kWeakRockChecks] = {
-      "weak rock: design socket length / diameter at most 2 (the method needs 2 to 20)",
-      "weak rock: socket length / diameter above 20 (the method needs 2 to 20)",
-      "weak rock: Ec/Em outside 10 to 500",
-      "weak rock: socket diameter outside 1.64 to 5 ft (0.5 to 1.53 m)"};
   for (int c = 0; c < kWeakRockChecks; ++c) {
     const WeakRockValidityLog::Range& r = log.range(static_cast<WeakRockCheck>(c));
-    if (r.steps > 0)
-      raiseRange(run, RunMessage::Severity::Warning, kCodes[c], kTexts[c], layer, r.zFrom, r.zTo, r.steps);
+    if (r.steps == 0) continue;
+    Finding f;
+    f.kind = static_cast<FindingKind>(static_cast<int>(FindingKind::WeakRockShortSocket) + c);
+    f.layer = layer;
+    f.depth = r.zFrom;
+    f.depthTo = r.zTo;
+    f.steps = r.steps;
+    f.values = {r.first, r.low, r.high};
+    record(run, f);
   }
-  log.write(run.report, run.notes, layer, run.project.si);
+  log.clear();
 }
 
 // The figures of a step must be finite and within what the report shows;
@@ -247,7 +158,208 @@ void checkStep(const Analysis& run, const StepPlace& at, float QS, float QSf, fl
   }
 }
 
-// One step: the per-step sequence of the side and tip resistance.
+// ---- The rules of the materials ------------------------------------------
+
+// What a step works with while its material's rule gives the side and the
+// tip resistance.
+struct StepState {
+  Analysis& run;
+  ProfileLayer& layer;
+  const StepPlace& at;
+  WeakRockValidityLog& validity;
+  Carry& carry;
+  float phiDeg = 0;  // friction angle, degrees
+  float tau = 0;     // unit side strength, psf
+  // Rock values of the step (types 4 to 7).
+  RockStepInput rockIn = {};
+  RockStep rock = {};
+  float geomaterialTip = 0;  // tip resistance of decomposed and weak rock, tons
+};
+
+// How one material gives its figures at a step; the step calls the hooks in
+// this order.
+struct MaterialRule {
+  // The side coefficient left to its default, at the step depth.
+  void (*defaultCoefficient)(StepState&);
+  // Checks of the input at the step that end in a finding.
+  void (*checkInput)(StepState&);
+  bool unitWeightGiven;  // the total unit weight must be at least 50 pcf
+  bool rockSocket;       // the shaft is a rock socket (rock values at the step)
+  // The unit side strength tau (psf), given tan(phi) sv + c as computed.
+  void (*strength)(StepState&);
+  // Unit side resistance of the slice (tsf) from tau, before its limit.
+  float (*side)(StepState&);
+  bool keepsSideAbove;  // the side resistance above the layer is kept for its settlement curve
+  // Tip resistance (tons) at the step, before the tip limit.
+  float (*tip)(StepState&);
+};
+
+void limitedCoefficient(StepState& s) { s.layer.work.coef = soil::limitCoefficient(s.layer.work.coef); }
+
+void sandCoefficient(StepState& s) {
+  LayerWorking& w = s.layer.work;
+  if (s.layer.sandopt > 1) w.coef = soil::sandBetaAt(s.at.z, w.n);
+  limitedCoefficient(s);
+}
+
+void gravelCoefficient(StepState& s) {
+  LayerWorking& w = s.layer.work;
+  limitedCoefficient(s);
+  w.coef = soil::gravelBetaAt(s.layer.type, s.at.z);
+  if (w.n <= 25.0f) record(s.run, stepFinding(FindingKind::GravelBlowCount, s.at.layer, s.at.z));
+}
+
+void noCheck(StepState&) {}
+
+void sandCheck(StepState& s) {
+  const LayerWorking& w = s.layer.work;
+  if (w.n < 0.001f && w.phi < 0.001f) record(s.run, stepFinding(FindingKind::SandWithoutStrength, s.at.layer, s.at.z));
+}
+
+void givenStrength(StepState&) {}
+
+// Sand without a friction angle: the angle from the blow count.
+void sandStrength(StepState& s) {
+  LayerWorking& w = s.layer.work;
+  if (!(w.phi < soil::kGivenThreshold)) return;
+  s.phiDeg = soil::frictionAngleFromN(w.n, w.sv);
+  w.phi = s.phiDeg / soil::kDegreesPerRadian;
+  s.tau = fmath::tan(w.phi) * w.sv + w.c;
+}
+
+// Clay without a cohesion: the strength from the blow count, not for the
+// final design.
+void clayStrength(StepState& s) {
+  const LayerWorking& w = s.layer.work;
+  if (!(w.c < soil::kGivenThreshold)) return;
+  s.tau = 0.1f * w.n * 2000.0f;
+  record(s.run, stepFinding(FindingKind::ClayFromBlowCount, s.at.layer, s.at.z));
+}
+
+void clayShaleStrength(StepState& s) {
+  const LayerWorking& w = s.layer.work;
+  if (w.c < soil::kGivenThreshold) s.tau = 2000.0f * w.n / 53.0f;
+}
+
+// Decomposed and weak rock: their own rules give the unit side resistance
+// (in place of tau) and the tip resistance of the step. In design-load mode
+// their design depth is the layer's mid-depth plus the top exclusion.
+void geomaterialStrength(StepState& s) {
+  CapacityProject& p = s.run.project;
+  const StepPlace& at = s.at;
+  if (p.designLoadMode) p.DGH = 0.5f * (at.top + s.layer.bottom) + p.TOPLENG;
+  const std::vector<IgmLayer> profile = igmProfile(p);
+  IgmStepInput in;
+  in.layers = profile;
+  in.layer = at.layer;
+  in.e = at.e;
+  in.z = at.z;
+  in.D = s.run.geom.D;
+  in.socketScale = s.run.socketScale;
+  in.DSTART = p.DSTART;
+  in.sv = s.layer.work.sv;
+  in.DGH = p.DGH;
+  in.WTD = p.WTD;
+  in.Ec = p.Ec;
+  in.si = p.si;
+  const bool weak = s.layer.type == kWeakRock;
+  const IgmStepResult r = weak ? weakRockStep(in, s.run.igm) : decomposedRockStep(in);
+  if (weak) s.validity.add(r.validity, at.z);
+  s.tau = r.tau;
+  s.geomaterialTip = r.q;
+}
+
+float plainSide(StepState& s) { return s.tau * s.layer.work.coef / soil::kPsfPerTsf; }
+
+float geomaterialSide(StepState& s) { return s.tau / soil::kPsfPerTsf; }
+
+// The beta rule: the effective stress at the middle of the slice times beta.
+float betaSide(StepState& s) {
+  const CapacityProject& p = s.run.project;
+  const LayerWorking& w = s.layer.work;
+  const float buoyant = s.at.z > p.WTD ? w.gamma - kWaterUnitWeightPcf : w.gamma;
+  const float svMid = w.sv - 0.5f * buoyant;
+  float f = svMid / soil::kPsfPerTsf * w.coef;
+  if (p.uplift) f = f * p.RUPL;
+  if (s.layer.type != kGravel) f = std::min(f, soil::kBetaRuleSideLimitTsf);
+  return f;
+}
+
+// Sands: K or beta as the layer's selector says (gravels are given beta).
+float sandSide(StepState& s) { return s.layer.sandopt >= 2 ? betaSide(s) : plainSide(s); }
+
+float sandTipOf(StepState& s) {
+  const LayerWorking& w = s.layer.work;
+  const bool blowCountRule = s.layer.type != kSand || s.layer.atBottom.phi <= soil::kGivenThreshold;
+  if (blowCountRule && soil::sandTipBlowCountWarning(w.n))
+    record(s.run, stepFinding(FindingKind::SandTipBlowCount, s.at.layer, s.at.z, w.n));
+  const PassGeometry& g = s.run.geom;
+  return soil::sandTip(blowCountRule, w.n, s.phiDeg, g.Abase, g.Bb, s.at.z, s.run.project.IEBS == 1);
+}
+
+float clayTipOf(StepState& s) {
+  const CapacityProject& p = s.run.project;
+  const PassGeometry& g = s.run.geom;
+  const ProfileLayer& layer = s.layer;
+  const StepPlace& at = s.at;
+  const LayerWorking& w = layer.work;
+  // An Nc left at zero at one end only is taken as computed at the step.
+  const float nc = w.nc > 1e-9f ? w.nc : soil::defaultNc(at.z, p.DSTART, layer.type);
+  const bool cohesionGiven = layer.atTop.cu > soil::kGivenThreshold || layer.atBottom.cu > soil::kGivenThreshold;
+  const float c =
+      cohesionGiven ? interpolate(layer.atTop.cu, layer.atBottom.cu, at) / soil::kPsfPerTsf : w.n / 10.0f;
+  return soil::clayTip(layer.type, c, nc, g.Bb, g.Abase, at.z);
+}
+
+// The socket bears on strong rock: its area is the base of the pass from
+// here on, its diameter sets the tip zone, and the shaft is no longer above
+// the rock.
+float strongRockTipOf(StepState& s) {
+  const RockTip tip = strongRockTip(s.rockIn, s.rock);
+  if (tip.gap == RockTip::Gap::NoSocket)
+    record(s.run, stepFinding(FindingKind::RockTipNoSocket, s.at.layer, s.at.z));
+  else if (tip.gap == RockTip::Gap::NoSpacing)
+    record(s.run, stepFinding(FindingKind::RockTipNoSpacing, s.at.layer, s.at.z));
+  if (tip.socket) {
+    s.run.geom.Abase = tip.Abase;
+    s.run.geom.n2D = tip.n2D;
+  }
+  s.carry.aboveRock = false;
+  return tip.q;
+}
+
+float geomaterialTipOf(StepState& s) { return s.geomaterialTip; }
+
+// The rule of each soil type code, 1 to 9.
+constexpr MaterialRule kMaterialRules[] = {
+    // 1 sand
+    {sandCoefficient, sandCheck, true, false, sandStrength, sandSide, false, sandTipOf},
+    // 2 clay
+    {limitedCoefficient, noCheck, true, false, clayStrength, plainSide, false, clayTipOf},
+    // 3 clay shale
+    {limitedCoefficient, noCheck, true, false, clayShaleStrength, plainSide, false, clayTipOf},
+    // 4 strong rock
+    {limitedCoefficient, noCheck, false, true, givenStrength, plainSide, false, strongRockTipOf},
+    // 5 decomposed rock
+    {limitedCoefficient, noCheck, true, true, geomaterialStrength, geomaterialSide, false, geomaterialTipOf},
+    // 6 weak rock
+    {limitedCoefficient, noCheck, false, true, geomaterialStrength, geomaterialSide, true, geomaterialTipOf},
+    // 7 strong rock, side and tip
+    {limitedCoefficient, noCheck, false, true, givenStrength, plainSide, false, strongRockTipOf},
+    // 8 gravelly sand
+    {gravelCoefficient, noCheck, false, false, givenStrength, sandSide, false, sandTipOf},
+    // 9 gravel
+    {gravelCoefficient, noCheck, false, false, givenStrength, sandSide, false, sandTipOf},
+};
+
+const MaterialRule& ruleOf(int type) {
+  if (type < 1 || type > static_cast<int>(std::size(kMaterialRules)))
+    throw std::logic_error("no rule for layer type " + std::to_string(type));
+  return kMaterialRules[type - 1];
+}
+
+// One step: the side and tip resistance of the slice by its material's rule,
+// their limits, and the row they are stored at.
 void step(Analysis& run, const StressTable& stress, const StepPlace& at, Carry& carry,
           WeakRockValidityLog& validity) {
   CapacityProject& p = run.project;
@@ -255,79 +367,27 @@ void step(Analysis& run, const StressTable& stress, const StepPlace& at, Carry& 
   ProfileLayer& layer = p.layers[static_cast<size_t>(at.layer)];
   LayerWorking& w = layer.work;
   const float z = at.z;
+  const MaterialRule& rule = ruleOf(layer.type);
+  StepState state{run, layer, at, validity, carry};
 
-  using S = RunMessage::Severity;
-  float phiDeg = interpolateLayer(layer, at);
-  if (layer.coefDefaulted && defaultedCoefficientAt(run, layer, z))
-    raise(run, S::Warning, "gravel-blow-count", "blow count 25 or less: the gravel beta rule should not be used",
-          at.layer, z);
-  if (layer.type == kSand && w.n < 0.001f && w.phi < 0.001f) {
-    run.notes << kSandInputError;
-    raise(run, S::Error, "sand-input", "sand without a blow count or a friction angle", at.layer, z);
-  }
-  if ((layer.type == kSand || layer.type == kClay || layer.type == kClayShale || layer.type == kDecomposedRock) &&
-      w.gamma < 50.0f) {
-    run.notes << kUnitWeightError;
-    raise(run, S::Error, "unit-weight", "total unit weight below 50 lb/ft^3 (7.85 kN/m^3)", at.layer, z);
-  }
+  state.phiDeg = interpolateLayer(layer, at);
+  if (layer.coefDefaulted) rule.defaultCoefficient(state);
+  rule.checkInput(state);
+  if (rule.unitWeightGiven && w.gamma < 50.0f) record(run, stepFinding(FindingKind::UnitWeightTooLow, at.layer, z));
 
   // Rock socket (types 4 to 7): the rock strength stands in for the cohesion
   // and sets the side coefficient; the socket follows the trial diameter.
-  const bool rockLayer = isRockLayer(layer.type);
-  RockStepInput rockIn;
-  RockStep rock;
-  if (rockLayer) {
-    rockIn = rockInputAt(run, layer, at);
-    rock = rockStep(rockIn);
-    w.c = rock.c;
-    w.coef = rock.coefficient;
-    run.lastRockQpsi = rock.qpsi;
+  if (rule.rockSocket) {
+    state.rockIn = rockInputAt(run, layer, at);
+    state.rock = rockStep(state.rockIn);
+    w.c = state.rock.c;
+    w.coef = state.rock.coefficient;
+    run.lastRockQpsi = state.rock.qpsi;
   }
 
   w.sv = stress.at(z);
-  float tau = fmath::tan(w.phi) * w.sv + w.c;
-
-  // Decomposed and weak rock: their own rules give the unit side resistance
-  // (in place of tau) and the tip resistance of the step. In design-load mode
-  // their design depth is the layer's mid-depth plus the top exclusion.
-  float geomaterialTip = 0;
-  if (isGeomaterial(layer.type)) {
-    if (p.designLoadMode) p.DGH = 0.5f * (at.top + layer.bottom) + p.TOPLENG;
-    const std::vector<IgmLayer> profile = igmProfile(p);
-    IgmStepInput in;
-    in.layers = profile;
-    in.layer = at.layer;
-    in.e = at.e;
-    in.z = z;
-    in.D = g.D;
-    in.socketScale = run.socketScale;
-    in.DSTART = p.DSTART;
-    in.sv = w.sv;
-    in.DGH = p.DGH;
-    in.WTD = p.WTD;
-    in.Ec = p.Ec;
-    in.si = p.si;
-    const IgmStepResult r = layer.type == kWeakRock ? weakRockStep(in, run.igm) : decomposedRockStep(in);
-    if (layer.type == kWeakRock) validity.add(r.validity, z);
-    tau = r.tau;
-    geomaterialTip = r.q;
-  }
-
-  if (layer.type == kSand && w.phi < soil::kGivenThreshold) {
-    phiDeg = soil::frictionAngleFromN(w.n, w.sv);
-    w.phi = phiDeg / soil::kDegreesPerRadian;
-    tau = fmath::tan(w.phi) * w.sv + w.c;
-  }
-  if ((layer.type == kClay || layer.type == kClayShale) && w.c < soil::kGivenThreshold) {
-    if (layer.type == kClay) {
-      tau = 0.1f * w.n * 2000.0f;
-      run.report << kClayFromBlowCountWarning;
-      raise(run, S::Warning, "clay-from-blow-count",
-            "clay strength taken from the blow count: not for the final design", at.layer, z);
-    } else {
-      tau = 2000.0f * w.n / 53.0f;
-    }
-  }
+  state.tau = fmath::tan(w.phi) * w.sv + w.c;
+  rule.strength(state);
 
   // Unit side resistance of the one-foot slice and its accumulation.
   float f = 0;
@@ -335,56 +395,23 @@ void step(Analysis& run, const StressTable& stress, const StepPlace& at, Carry& 
   float QSf = carry.QSf;
   if (w.coef > 0.0f) {
     if (p.uplift) {
-      tau = tau * p.RUPL;
-      if (p.RATIO > 1.0f) tau = tau * p.RATIO;
+      state.tau = state.tau * p.RUPL;
+      if (p.RATIO > 1.0f) state.tau = state.tau * p.RATIO;
     }
-    if (usesBetaRule(layer)) {
-      // Effective stress at the middle of the slice.
-      const float buoyant = z > p.WTD ? w.gamma - kWaterUnitWeightPcf : w.gamma;
-      const float svMid = w.sv - 0.5f * buoyant;
-      f = svMid / soil::kPsfPerTsf * w.coef;
-      if (p.uplift) f = f * p.RUPL;
-      if (layer.type != kGravel) f = std::min(f, soil::kBetaRuleSideLimitTsf);
-    } else if (isGeomaterial(layer.type)) {
-      f = tau / soil::kPsfPerTsf;
-    } else {
-      f = tau * w.coef / soil::kPsfPerTsf;
-    }
+    f = rule.side(state);
     if (w.tranlm > 0.0001f && f > w.tranlm) f = w.tranlm;
     // In rock the slice is the socket wall; a socket of no diameter leaves
     // the shaft perimeter.
-    const float perimeter = rockLayer && !(rock.psock < 0.001f) ? rock.psock : g.perimeter;
+    const float perimeter = rule.rockSocket && !(state.rock.psock < 0.001f) ? state.rock.psock : g.perimeter;
     QS = carry.QS + perimeter * f;
     QSf = carry.QSf + perimeter * f * layer.rfs;
   }
   // The side resistance above the weak rock, its first slice included, for
   // the weak-rock settlement curve (kept once per run).
-  if (layer.type == kWeakRock && at.first) run.igm.captureQSabove(QS);
+  if (rule.keepsSideAbove && at.first) run.igm.captureQSabove(QS);
 
   // Tip resistance, its limit, and none in uplift.
-  float q = 0;
-  if (isStrongRock(layer.type)) {
-    // The socket bears on the rock: its area is the base of the pass from
-    // here on, its diameter sets the tip zone, and the shaft is no longer
-    // above the rock.
-    const RockTip tip = strongRockTip(rockIn, rock, run.notes);
-    q = tip.q;
-    if (!tip.socket)
-      raise(run, S::Warning, "rock-tip-no-socket", "no tip resistance from the rock: the socket diameter is zero",
-            at.layer, z);
-    else if (!(rockIn.CS > 0.0f))
-      raise(run, S::Warning, "rock-tip-no-spacing",
-            "no tip resistance from the rock: the spacing of discontinuities is zero", at.layer, z);
-    if (tip.socket) {
-      g.Abase = tip.Abase;
-      g.n2D = tip.n2D;
-    }
-    carry.aboveRock = false;
-  } else if (isGeomaterial(layer.type)) {
-    q = geomaterialTip;
-  } else {
-    q = soilTip(run, layer, at, phiDeg);
-  }
+  float q = rule.tip(state);
   const float lim = w.qbmax;
   if (lim < -0.000001f) q = std::fabs(lim) * g.Abase;
   if (lim < q / g.Abase) q = std::fabs(lim) * g.Abase;
@@ -488,7 +515,7 @@ void stepProfile(Analysis& run) {
       at.first = s == 1;
       step(run, stress, at, carry, validity);
     }
-    writeWeakRockValidity(run, validity, i);
+    recordWeakRockValidity(run, validity, i);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "decimal.h"
+
 namespace korven::fmt {
 
 namespace {
@@ -19,55 +21,50 @@ void fault(double value, int w) {
   }
 }
 
-// Right-aligns `len` characters of `text` in a field of w, or fills the
-// field with asterisks when they do not fit. One allocation at most (none
-// for fields that fit the small-string buffer).
-std::string fit(const char* text, size_t len, int w) {
-  if (w <= 0) return {};
+// Appends `len` characters of `text` right-aligned in a field of w, or a
+// field of asterisks when they do not fit. `out` may be null: nothing is
+// appended. A field is put together first and appended at once.
+void fit(std::string* out, const char* text, size_t len, int w) {
+  if (!out || w <= 0) return;
   const size_t width = static_cast<size_t>(w);
-  if (len > width) return std::string(width, '*');
-  std::string out(width, ' ');
-  std::memcpy(out.data() + (width - len), text, len);
-  return out;
+  char field[64];
+  if (width > sizeof field) {
+    if (len > width) {
+      out->append(width, '*');
+    } else {
+      out->append(width - len, ' ');
+      out->append(text, len);
+    }
+    return;
+  }
+  if (len > width) {
+    out->append(width, '*');
+    return;
+  }
+  std::memset(field, ' ', sizeof field);
+  std::memcpy(field + (width - len), text, len);
+  out->append(field, width);
 }
 
-std::string notFinite(double value, int w) {
+void notFinite(std::string& out, double value, int w) {
   fault(value, w);
   const char* text = std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
-  return fit(text, std::strlen(text), w);
+  fit(&out, text, std::strlen(text), w);
 }
 
-}  // namespace
-
-FieldFaults& fieldFaults() { return faults; }
-
-std::string X(int n) { return n > 0 ? std::string(static_cast<size_t>(n), ' ') : std::string(); }
-
-std::string I(long long value, int w) {
-  char buf[24];
-  auto res = std::to_chars(buf, buf + sizeof buf, value);
-  const size_t len = static_cast<size_t>(res.ptr - buf);
-  if (w > 0 && len > static_cast<size_t>(w)) fault(static_cast<double>(value), w);
-  return fit(buf, len, w);
-}
-
-namespace {
-
-// The Fw.d field of a finite value; `overflow` tells whether it came out as
-// asterisks.
-std::string fixedField(double value, int w, int d, bool& overflow) {
-  overflow = false;
+// Appends the Fw.d field of a finite value to `out` (when not null);
+// returns whether it came out as asterisks.
+bool fixedField(std::string* out, double value, int w, int d) {
   if (d < 0) d = 0;
   // Room for the sign, 309 integer digits of a double, the point and d decimals.
   char buf[400];
   if (d > 60) d = 60;
-  auto res = std::to_chars(buf + 1, buf + sizeof buf - 1, value, std::chars_format::fixed, d);
-  if (res.ec != std::errc()) {
-    overflow = true;
-    return std::string(static_cast<size_t>(w > 0 ? w : 0), '*');
+  char* end = toFixed(buf + 1, buf + sizeof buf - 1, value, d);
+  if (!end) {
+    if (out && w > 0) out->append(static_cast<size_t>(w), '*');
+    return true;
   }
   char* begin = buf + 1;
-  char* end = res.ptr;
   if (d == 0) *end++ = '.';  // the decimal point is always shown
   bool negative = *begin == '-';
   char* digits = negative ? begin + 1 : begin;
@@ -92,107 +89,142 @@ std::string fixedField(double value, int w, int d, bool& overflow) {
     }
     len = static_cast<size_t>(end - begin);
   }
-  overflow = static_cast<int>(len) > w;
-  return fit(begin, len, w);
+  fit(out, begin, len, w);
+  return static_cast<int>(len) > w;
 }
 
-// The Ew.d field of a finite value; `overflow` as above.
-std::string exponentField(double value, int w, int d, bool& overflow) {
+// Appends the Ew.d field of a finite value; returns whether it came out as
+// asterisks.
+bool exponentField(std::string& out, double value, int w, int d) {
   if (d < 1) d = 1;
   if (d > 40) d = 40;
   // Mantissa digits and decimal exponent of the form 0.ddd x 10^exponent.
   char digits[48];
   int exponent = 0;
   const bool negative = value < 0;
-  if (value == 0.0) {
+  if (value == 0.0)
     std::memset(digits, '0', static_cast<size_t>(d));
-  } else {
-    // d significant digits, correctly rounded: "1.23e+03" -> "123", exponent 4.
-    char sci[96];
-    auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, d - 1);
-    int n = 0;
-    const char* p = sci;
-    for (; p < res.ptr && *p != 'e'; ++p)
-      if (*p != '.') digits[n++] = *p;
-    ++p;  // past 'e'
-    bool expNegative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
-    int e10 = 0;
-    std::from_chars(p, res.ptr, e10);
-    exponent = (expNegative ? -e10 : e10) + 1;
-  }
+  else
+    exponent = toSignificant(std::fabs(value), d, digits);
 
-  char out[80];
-  size_t len = 0;
-  if (negative) out[len++] = '-';
-  const size_t zeroAt = len;
-  out[len++] = '0';
-  out[len++] = '.';
-  std::memcpy(out + len, digits, static_cast<size_t>(d));
-  len += static_cast<size_t>(d);
+  // "E+dd"; three-digit exponents drop the letter E: "+ddd".
+  char tail[8];
+  int tailLength = 0;
   const int aexp = std::abs(exponent);
   if (aexp <= 99) {
-    out[len++] = 'E';
-    out[len++] = exponent < 0 ? '-' : '+';
-    out[len++] = static_cast<char>('0' + aexp / 10);
-    out[len++] = static_cast<char>('0' + aexp % 10);
+    tail[tailLength++] = 'E';
+    tail[tailLength++] = exponent < 0 ? '-' : '+';
+    tail[tailLength++] = static_cast<char>('0' + aexp / 10);
+    tail[tailLength++] = static_cast<char>('0' + aexp % 10);
   } else {
-    // Three-digit exponents drop the letter E.
-    out[len++] = exponent < 0 ? '-' : '+';
-    auto res = std::to_chars(out + len, out + sizeof out, aexp);
-    len = static_cast<size_t>(res.ptr - out);
+    tail[tailLength++] = exponent < 0 ? '-' : '+';
+    tailLength = static_cast<int>(std::to_chars(tail + tailLength, tail + sizeof tail, aexp).ptr - tail);
   }
-  // Drop the leading zero only when that makes the value fit.
-  if (static_cast<int>(len) > w) {
-    std::memmove(out + zeroAt, out + zeroAt + 1, len - zeroAt - 1);
-    --len;
+  // The leading zero is dropped only when that makes the value fit.
+  int len = (negative ? 1 : 0) + 2 + d + tailLength;
+  const bool dropZero = len > w;
+  if (dropZero) --len;
+  if (len > w) {
+    if (w > 0) out.append(static_cast<size_t>(w), '*');
+    return true;
   }
-  overflow = static_cast<int>(len) > w;
-  return fit(out, len, w);
+  // The field is put together right-aligned and appended at once.
+  char field[128];
+  char* p = field;
+  const bool wide = w > static_cast<int>(sizeof field);
+  if (wide) {
+    out.append(static_cast<size_t>(w - len), ' ');
+  } else {
+    std::memset(field, ' ', sizeof field);
+    p = field + (w - len);
+  }
+  if (negative) *p++ = '-';
+  if (!dropZero) *p++ = '0';
+  *p++ = '.';
+  for (int i = 0; i < d; ++i) *p++ = digits[i];
+  for (int i = 0; i < tailLength; ++i) *p++ = tail[i];
+  out.append(field, static_cast<size_t>(wide ? len : w));
+  return false;
 }
 
 }  // namespace
 
+FieldFaults& fieldFaults() { return faults; }
+
+void appendX(std::string& out, int n) {
+  if (n > 0) out.append(static_cast<size_t>(n), ' ');
+}
+
+void appendI(std::string& out, long long value, int w) {
+  char buf[24];
+  auto res = std::to_chars(buf, buf + sizeof buf, value);
+  const size_t len = static_cast<size_t>(res.ptr - buf);
+  if (w > 0 && len > static_cast<size_t>(w)) fault(static_cast<double>(value), w);
+  fit(&out, buf, len, w);
+}
+
+void appendF(std::string& out, double value, int w, int d) {
+  if (!std::isfinite(value)) return notFinite(out, value, w);
+  if (fixedField(&out, value, w, d)) fault(value, w);
+}
+
+void appendE(std::string& out, double value, int w, int d) {
+  if (!std::isfinite(value)) return notFinite(out, value, w);
+  if (exponentField(out, value, w, d)) fault(value, w);
+}
+
+std::string X(int n) { return n > 0 ? std::string(static_cast<size_t>(n), ' ') : std::string(); }
+
+std::string I(long long value, int w) {
+  std::string s;
+  appendI(s, value, w);
+  return s;
+}
+
 std::string F(double value, int w, int d) {
-  if (!std::isfinite(value)) return notFinite(value, w);
-  bool overflow = false;
-  std::string s = fixedField(value, w, d, overflow);
-  if (overflow) fault(value, w);
+  std::string s;
+  appendF(s, value, w, d);
   return s;
 }
 
 std::string E(double value, int w, int d) {
-  if (!std::isfinite(value)) return notFinite(value, w);
-  bool overflow = false;
-  std::string s = exponentField(value, w, d, overflow);
-  if (overflow) fault(value, w);
+  std::string s;
+  appendE(s, value, w, d);
   return s;
 }
 
 std::string FE(double value, int w, int d) {
-  if (!std::isfinite(value)) return notFinite(value, w);
-  bool overflow = false;
-  std::string s = fixedField(value, w, d, overflow);
-  if (!overflow) return s;
-  s = exponentField(value, w, std::max(1, w - 6), overflow);
-  if (overflow) fault(value, w);
+  std::string s;
+  if (!std::isfinite(value)) {
+    notFinite(s, value, w);
+    return s;
+  }
+  if (!fixedField(&s, value, w, d)) return s;
+  s.clear();
+  if (exponentField(s, value, w, std::max(1, w - 6))) fault(value, w);
   return s;
 }
 
 bool fitsF(double value, int w, int d) {
   if (!std::isfinite(value)) return false;
-  bool overflow = false;
-  fixedField(value, w, d, overflow);
-  return !overflow;
+  // Whole digits that fit beside a sign, the point and d decimals: a value
+  // short of the next power of ten by more than its rounding fits for sure.
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+  const int wholeDigits = w - std::max(d, 0) - 2;
+  if (wholeDigits >= 1 && wholeDigits <= 12 && std::fabs(value) < kPowers[wholeDigits] - 1.0) return true;
+  return !fixedField(nullptr, value, w, d);
 }
 
 std::string Fgrow(double value, int w, int d) {
-  if (!std::isfinite(value)) return notFinite(value, w);
-  bool overflow = false;
-  std::string s = fixedField(value, w, d, overflow);
-  if (!overflow) return s;
+  std::string s;
+  if (!std::isfinite(value)) {
+    notFinite(s, value, w);
+    return s;
+  }
+  if (!fixedField(&s, value, w, d)) return s;
+  s.clear();
   // Too wide for w: the whole figure, as wide as it needs.
-  s = fixedField(value, 400, d, overflow);
+  fixedField(&s, value, 400, d);
   return s.substr(s.find_first_not_of(' '));
 }
 

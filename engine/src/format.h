@@ -38,6 +38,13 @@ std::string FE(double value, int w, int d);
 bool fitsF(double value, int w, int d);
 std::string Fgrow(double value, int w, int d);
 
+// The same fields appended to `out`: the report writers build their lines
+// in one buffer without a string per field.
+void appendX(std::string& out, int n);
+void appendI(std::string& out, long long value, int w);
+void appendF(std::string& out, double value, int w, int d);
+void appendE(std::string& out, double value, int w, int d);
+
 // Field faults of the calling thread: fields of X, I, F, E that came out as
 // asterisks (the value did not fit) or as NaN/Inf (not a finite number). A
 // run resets them at its start and checks them at its end: a run file must

@@ -202,45 +202,6 @@ int rockZoneTop(std::span<const IgmLayer> layers) {
   return -1;
 }
 
-// The value of a validity message in F9.2, or in exponent form when it is
-// too large for that; a ratio whose denominator vanished (no rock modulus)
-// has no value and says so.
-std::string validityValue(float value) {
-  if (std::isnan(value)) return "UNDEFINED";
-  if (std::isinf(value)) return "UNBOUNDED";
-  return fmt::FE(value, 9, 2);
-}
-
-// The message of a weak-rock check: its heading, its value line and advice,
-// then the line that says where it held: the layer, the depths of the first
-// and the last step, the number of steps and, when the value varied, its
-// range.
-std::string validityMessage(WeakRockCheck check, int layer, const WeakRockValidityLog::Range& r, bool si) {
-  struct Text {
-    int indent;
-    const char* label;
-    const char* advice[2];
-  };
-  static const Text kTexts[kWeakRockChecks] = {
-      {16, "SOCKET LENGTH/SOCKET DIAMETER =", {"L/D SHOULD BE GREATER THAN 2.0 AND LESS THAN 20.0", nullptr}},
-      {16, "SOCKET LENGTH/SOCKET DIAMETER =", {"L/D SHOULD BE GREATER THAN 2.0 AND LESS THAN 20.0", nullptr}},
-      {25, "Ec/Em =", {"Ec/Em SHOULD BE GREATER THAN 10.0 AND LESS THAN 500.0", nullptr}},
-      {25, "Diameter (FT) =", {"SOCKET DIAMETER SHOULD BE GREATER THAN 0.5 m or 1.64 ft", "AND LESS THAN 1.53 m or 5 ft."}},
-  };
-  const Text& text = kTexts[check];
-  std::string s = fmt::X(21) + "ERROR MESSAGE" + fmt::X(16) + "\n" + fmt::X(3) + std::string(60, '-') + "\n" +
-                  fmt::X(text.indent) + text.label + validityValue(r.first) + "\n";
-  for (const char* line : text.advice)
-    if (line) s += fmt::X(5) + line + "\n";
-  const float length = si ? kFeetPerMetre : 1.0f;
-  s += fmt::X(5) + "LAYER" + fmt::I(layer, 3) + ", DEPTH" + fmt::F(r.zFrom / length, 8, 1) + " TO" +
-       fmt::F(r.zTo / length, 8, 1) + (si ? " M, " : " FT, ") + std::to_string(r.steps) +
-       (r.steps == 1 ? " STEP" : " STEPS");
-  if (r.low != r.high) s += ", VALUES" + validityValue(r.low) + " TO" + validityValue(r.high);
-  s += "\n\n\n";
-  return s;
-}
-
 // --- decomposed rock -----------------------------------------------------------
 
 // Effective vertical stress at the middle of layer I from the layer unit
@@ -333,17 +294,6 @@ bool WeakRockValidityLog::empty() const {
   for (const Range& r : ranges_)
     if (r.steps > 0) return false;
   return true;
-}
-
-void WeakRockValidityLog::write(std::ostream& report, std::ostream& notes, int layer, bool si) {
-  std::string text;
-  for (int c = 0; c < kWeakRockChecks; ++c) {
-    const Range& r = ranges_[static_cast<std::size_t>(c)];
-    if (r.steps > 0) text += validityMessage(static_cast<WeakRockCheck>(c), layer, r, si);
-  }
-  notes << text;
-  report << text;
-  ranges_ = {};
 }
 
 IgmStepResult weakRockStep(const IgmStepInput& in, IgmState& state) {

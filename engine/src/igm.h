@@ -161,21 +161,21 @@ struct IgmStepResult {
 
 // Weak-rock step. Adds the step's modulus sample to `state`. The range checks
 // of the method come back in the result; the computation goes on whatever
-// they say (WeakRockValidityLog writes their messages).
+// they say (WeakRockValidityLog gathers them for the report).
 IgmStepResult weakRockStep(const IgmStepInput& in, IgmState& state);
 
-// The validity messages of the weak-rock steps of one layer in one diameter
-// pass. The checks repeat at every step; the log gathers them and writes each
-// message once, when the layer's steps are done, with the depth range and
-// the number of steps it covers (and the range of its value when that varied).
+// The validity checks of the weak-rock steps of one layer in one diameter
+// pass. The checks repeat at every step; the log gathers them so that each
+// is reported once, when the layer's steps are done, with the depth range
+// and the number of steps it covers (and the range of its value when that
+// varied).
 class WeakRockValidityLog {
  public:
   // Adds the checks of the step at depth z (ft).
   void add(const WeakRockValidity& validity, float z);
   bool empty() const;
-  // Writes the messages to the run notes and to the report, in that order,
-  // with depths in ft or, for an SI run, in m, and clears the log.
-  void write(std::ostream& report, std::ostream& notes, int layer, bool si);
+  // Starts the log afresh (for the next layer).
+  void clear() { ranges_ = {}; }
 
   struct Range {
     int steps = 0;

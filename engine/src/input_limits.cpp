@@ -18,14 +18,6 @@ std::string shown(double v) {
   return s;
 }
 
-// A limit that depends on the unit system: "30 FT (9.1 M)".
-struct UnitLimit {
-  float english;
-  float si;
-  const char* text;
-  float in(bool si_) const { return si_ ? si : english; }
-};
-
 using Reason = std::optional<std::string>;
 
 Reason within(const std::string& name, double v, double lo, double hi, const std::string& range) {
@@ -108,40 +100,49 @@ Reason rowReason(const LayerInput& layer, const LayerRow& r, const std::string& 
 std::string inputLimitReason(const ProjectInput& in) {
   const bool si = in.si;
   const auto first = [&]() -> Reason {
-    // Sizes of the shaft, as the data-entry dialogs limit them.
-    const UnitLimit diameterMin{0.1f, 0.03f, "0.1 FT (0.03 M)"};
-    const UnitLimit diameterMax{30.0f, 9.1f, "30 FT (9.1 M)"};
-    if (in.dstart > 0.0f && in.dstart < diameterMin.in(si))
-      return "THE MINIMUM SHAFT DIAMETER DSTART (" + shown(in.dstart) + ") MUST BE AT LEAST " + diameterMin.text + ".";
-    if (in.dstart > diameterMax.in(si))
-      return "THE MINIMUM SHAFT DIAMETER DSTART (" + shown(in.dstart) + ") MUST BE AT MOST " + diameterMax.text + ".";
-    if (in.dialim > diameterMax.in(si))
-      return "THE MAXIMUM SHAFT DIAMETER DIALIM (" + shown(in.dialim) + ") MUST BE AT MOST " + diameterMax.text + ".";
-    if (!(in.ratio == 0.0f || (in.ratio >= 1.0f && in.ratio <= 10.0f)))
-      return "THE RATIO OF BASE TO SHAFT DIAMETER RATIO (" + shown(in.ratio) +
-             ") MUST BE 0 (STRAIGHT SHAFT) OR FROM 1 TO 10.";
+    // The shaft, as the drilled-shaft dialog takes it: its maxima are plain
+    // numbers, so they hold in the unit system of the file (30 ft in an
+    // English file, 30 m in an SI one). Below about an inch no drilled shaft
+    // exists; the smallest diameter is the only limit in physical units.
+    const std::string unit = si ? " M" : " FT";
+    const float diameterMin = si ? 0.03f : 0.1f;
+    if (in.dstart > 0.0f && in.dstart < diameterMin)
+      return "THE MINIMUM SHAFT DIAMETER DSTART (" + shown(in.dstart) + ") MUST BE AT LEAST " +
+             (si ? "0.03 M." : "0.1 FT.");
+    if (in.dstart > kLargestDiameter)
+      return "THE MINIMUM SHAFT DIAMETER DSTART (" + shown(in.dstart) + ") MUST BE AT MOST 30" + unit + ".";
+    if (in.dialim > kLargestDiameter)
+      return "THE MAXIMUM SHAFT DIAMETER DIALIM (" + shown(in.dialim) + ") MUST BE AT MOST 30" + unit + ".";
+    // A ratio below 1 is a straight shaft (its integer part is 0); a negative
+    // one describes no base at all.
+    if (auto reason = within("RATIO OF BASE TO SHAFT DIAMETER RATIO", in.ratio, 0, kLargestRatio, "FROM 0 TO 10"))
+      return reason;
     if (auto reason = within("ANGLE OF THE BELL BELANGL", in.belangl, 0, 90, "FROM 0 TO 90 DEGREES")) return reason;
-    const UnitLimit bottomMax{100.0f, 30.5f, "100 FT (30.5 M)"};
-    if (in.bs > bottomMax.in(si))
-      return "THE LENGTH OF THE BOTTOM PORTION WITHOUT SIDE FRICTION BS (" + shown(in.bs) + ") MUST BE AT MOST " +
-             bottomMax.text + ".";
+    if (!(in.topleng < kLargestTopLength))
+      return "THE IGNORED TOP PORTION TOPLENG (" + shown(in.topleng) + ") MUST BE LESS THAN 100000" + unit + ".";
+    if (in.bs > kLargestBottomLength)
+      return "THE LENGTH OF THE BOTTOM PORTION WITHOUT SIDE FRICTION BS (" + shown(in.bs) + ") MUST BE AT MOST 100" +
+             unit + ".";
     if (auto reason = within("MODULUS OF ELASTICITY OF THE SHAFT Ec", in.ec, 0, 3.0e8, "FROM 0 TO 300000000"))
       return reason;
-    if (auto reason = notTooLarge("IGNORED TOP PORTION TOPLENG", in.topleng)) return reason;
     if (auto reason = notTooLarge("OUTPUT DEPTH INCREMENT DZ", in.dz)) return reason;
 
-    // Loading, water and the design method.
+    // Loading and water: the report prints the load, the proposed length and
+    // the water depth in fields of ten characters with one decimal.
     if (in.ides == 2) {
-      const UnitLimit lengthMax{500.0f, 152.4f, "500 FT (152.4 M)"};
-      if (!(in.dgh > 0.0f && in.dgh < lengthMax.in(si)))
-        return "THE PROPOSED SHAFT LENGTH DGH (" + shown(in.dgh) + ") MUST BE GREATER THAN 0 AND LESS THAN " +
-               lengthMax.text + ".";
+      if (!(in.dgh > 0.0f && in.dgh <= kLargestLoadOrLength))
+        return "THE PROPOSED SHAFT LENGTH DGH (" + shown(in.dgh) +
+               ") MUST BE GREATER THAN 0 AND AT MOST 10000000 WHEN THE SHAFT LENGTH IS GIVEN.";
     } else {
       if (!(in.p > 0.0f))
         return "THE DESIGN LOAD P (" + shown(in.p) + ") MUST BE GREATER THAN 0 WHEN THE SHAFT LENGTH IS SOUGHT.";
-      if (auto reason = within("DESIGN LOAD P", in.p, 0, 1.0e7, "AT MOST 10000000")) return reason;
+      if (auto reason = within("DESIGN LOAD P", in.p, 0, kLargestLoadOrLength, "AT MOST 10000000")) return reason;
     }
-    if (auto reason = within("WATER TABLE DEPTH WTD", in.wtd, -1.0e5, 1.0e5, "FROM -100000 TO 100000")) return reason;
+    // A water table below the profile (99999, say) means no water; one above
+    // the ground surface makes the whole profile buoyant.
+    if (auto reason = within("WATER TABLE DEPTH WTD", in.wtd, -kLargestWaterDepth, kLargestWaterDepth,
+                             "FROM -9999999 TO 9999999"))
+      return reason;
     if (in.iupl == 2)
       if (auto reason = within("REDUCTION FACTOR FOR UPLIFT RUPL", in.rupl, 0, 1, "FROM 0 TO 1")) return reason;
     if (in.ilrfd != 1) {
@@ -165,6 +166,13 @@ std::string inputLimitReason(const ProjectInput& in) {
     return std::nullopt;
   };
   return first().value_or(std::string());
+}
+
+bool straightByRatio(const ProjectInput& in) { return in.ratio > 0.0f && in.ratio < 1.0f; }
+
+std::string straightShaftNote(const ProjectInput& in) {
+  return "WARNING: THE RATIO OF BASE TO SHAFT DIAMETER RATIO (" + shown(in.ratio) +
+         ") IS BELOW 1: THE SHAFT IS ANALYSED AS A STRAIGHT SHAFT.";
 }
 
 std::vector<std::string> inputWarnings(const ProjectInput& in) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "format.h"
 #include "stop.h"
 #include "units.h"
 
@@ -17,14 +16,6 @@ constexpr float kWeakRockLimitPsf = 40320.0f;    // 280 psi: below, side resista
 constexpr float kWeakRockCoefficient = 0.15f;
 constexpr float kStrongRockCoefficient = 2.5f;
 constexpr float kEndBearingRockPsf = 144000.0f;  // 1000 psi: type 4 switches from side to end bearing
-
-void writeTipWarning(std::ostream& notes, const RockStepInput& in, const char* cause) {
-  const float depth = in.si ? in.z / kFeetPerMetre : in.z;
-  notes << "\n\n*********************WARNING**********************\n"
-        << cause << "\n"
-        << "NO TIP RESISTANCE IS GIVEN BY THE ROCK AT DEPTH =" << fmt::F(depth, 8, 1)
-        << (in.si ? " M" : " FT") << "\n\n\n";
-}
 
 }  // namespace
 
@@ -49,12 +40,12 @@ RockStep rockStep(const RockStepInput& in) {
   return s;
 }
 
-RockTip strongRockTip(const RockStepInput& in, const RockStep& step, std::ostream& notes) {
+RockTip strongRockTip(const RockStepInput& in, const RockStep& step) {
   RockTip tip;
   const float B = step.B;
   if (!(B >= kMinSocketDiameterFt)) {
     tip.socket = false;
-    writeTipWarning(notes, in, "THE DIAMETER OF THE ROCK SOCKET IS ZERO.");
+    tip.gap = RockTip::Gap::NoSocket;
     return tip;
   }
   tip.Abase = kPiOver4 * B * B;
@@ -64,7 +55,7 @@ RockTip strongRockTip(const RockStepInput& in, const RockStep& step, std::ostrea
   if (!(s > 0.0f)) {
     // Ksp has no value without a spacing of the discontinuities; no bearing
     // is credited to the rock rather than a guessed one.
-    writeTipWarning(notes, in, "THE SPACING OF DISCONTINUITIES IN THE ROCK IS ZERO.");
+    tip.gap = RockTip::Gap::NoSpacing;
     return tip;
   }
   tip.Ksp = (3.0f + s / B) / (10.0f * std::sqrt(1.0f + 300.0f * t / s));

@@ -16,8 +16,8 @@
 //     // the last rock step of the run (end-of-run note on weak shale).
 //     ...
 //     if (type == 4 || type == 7) {           // at the tip point of the step
-//       const RockTip tip = strongRockTip(in, rock, run.notes);
-//       q = tip.q;
+//       const RockTip tip = strongRockTip(in, rock);
+//       q = tip.q;                            // tip.gap: why there is none
 //       if (tip.socket) { Abase = tip.Abase; n2D = tip.n2D; }
 //       aboveRock = false;                    // from this step on
 //     }
@@ -29,8 +29,6 @@
 // All values are in the engine's internal units: strengths psf, lengths ft,
 // tip resistance tons.
 #pragma once
-
-#include <ostream>
 
 namespace korven {
 
@@ -76,6 +74,9 @@ struct RockTip {
   // false when the socket diameter at the step is below 0.001 ft: there is
   // no socket to bear on, q is 0, and Abase and n2D must be left as they are.
   bool socket = true;
+  // Why the rock gives no tip resistance at the step (reported by the
+  // caller), or None.
+  enum class Gap { None, NoSocket, NoSpacing } gap = Gap::None;
   float Abase = 0;   // socket area 0.7854 B^2, sq ft: replaces Abase for the rest of the pass
   int n2D = 0;       // steps of the tip zone: integer part of 2 B
 };
@@ -86,8 +87,8 @@ struct RockTip {
 //   q   = 3 Ksp (QUR / 2000) 0.7854 B^2        (the rock strength alone);
 //   type 4 with qu (rock or concrete) up to 1000 psi carries its load in
 //   side resistance only: q = 0.
-// A spacing of 0 (Ksp undefined) or a missing socket gives q = 0 and a
-// warning block in the run notes, written at every such step.
-RockTip strongRockTip(const RockStepInput& in, const RockStep& step, std::ostream& notes);
+// A spacing of 0 (Ksp undefined) or a missing socket gives q = 0, and the
+// gap says which.
+RockTip strongRockTip(const RockStepInput& in, const RockStep& step);
 
 }  // namespace korven

@@ -9,8 +9,6 @@
 #include <random>
 #include <system_error>
 
-#include <sys/stat.h>
-
 #if defined(_WIN32)
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -20,11 +18,12 @@
 #endif
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
-#endif
-#if defined(__linux__)
+#else
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -34,14 +33,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The file a path leads to: symbolic links followed when the target exists.
-fs::path resolved(const fs::path& path) {
+// The file a path leads to (symbolic links followed when the target
+// exists) and its status, found with one look-up for a path that is not a
+// symbolic link.
+struct Located {
+  fs::path path;
+  fs::file_status status;
+};
+
+Located locate(const fs::path& path) {
   std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(path, ec))) {
-    fs::path target = fs::canonical(path, ec);
-    if (!ec) return target;
-  }
-  return path;
+  const fs::file_status own = fs::symlink_status(path, ec);
+  if (!fs::is_symlink(own)) return {path, own};
+  fs::path target = fs::canonical(path, ec);
+  if (ec) target = path;
+  return {target, fs::status(target, ec)};
 }
 
 std::string shownPath(const fs::path& path) { return path.string(); }
@@ -91,10 +97,29 @@ std::FILE* createNewFile(const fs::path& path) {
 #endif
 }
 
+// The spelling of a resolved path that two paths of files that do not
+// exist yet are compared by.
+std::string comparableText(const fs::path& spelled) {
+#if defined(_WIN32)
+  // One file under names that differ in case only ("Site.KVO", "site.kvo"),
+  // and under either separator.
+  const std::wstring text = fs::path(spelled).make_preferred().native();
+  std::wstring upper(text.size(), L'\0');
+  if (text.empty() || ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text.data(), static_cast<int>(text.size()),
+                                      upper.data(), static_cast<int>(upper.size()), nullptr, nullptr, 0) == 0)
+    upper = text;
+  return fs::path(upper).string();
+#else
+  return spelled.string();
+#endif
+}
+
 // Writes `text` to an open file and closes it; the error number of the first
-// failure, or 0.
-int writeAndClose(std::FILE* file, const std::string& text) {
+// failure, or 0. The file is unbuffered: the text goes out in one write,
+// without the library first asking for the file's block size.
+int writeAndClose(std::FILE* file, std::string_view text) {
   int error = 0;
+  std::setvbuf(file, nullptr, _IONBF, 0);
   if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file) != text.size()) error = errno;
   if (std::fflush(file) != 0 && error == 0) error = errno;
   if (std::fclose(file) != 0 && error == 0) error = errno;
@@ -137,7 +162,6 @@ void putInPlace(const fs::path& temporary, const fs::path& target, std::error_co
   ec.clear();
 #if defined(_WIN32)
   if (!::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) ec = lastWindowsError();
-  return;
 #else
 #if defined(__linux__) && defined(RENAME_EXCHANGE)
   if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
@@ -187,24 +211,67 @@ std::string comparablePath(const fs::path& path) {
   std::error_code ec;
   fs::path spelled = fs::weakly_canonical(fs::absolute(path, ec), ec);
   if (ec) spelled = fs::absolute(path, ec).lexically_normal();
-#if defined(_WIN32)
-  // One file under names that differ in case only ("Site.KVO", "site.kvo"),
-  // and under either separator.
-  const std::wstring text = spelled.make_preferred().native();
-  std::wstring upper(text.size(), L'\0');
-  if (text.empty() || ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text.data(), static_cast<int>(text.size()),
-                                      upper.data(), static_cast<int>(upper.size()), nullptr, nullptr, 0) == 0)
-    upper = text;
-  return fs::path(upper).string();
-#else
-  return spelled.string();
-#endif
+  return comparableText(spelled);
 }
 
-bool samePath(const fs::path& a, const fs::path& b) {
-  const std::optional<FileIdentity> ia = fileIdentity(a), ib = fileIdentity(b);
-  if (ia && ib) return *ia == *ib;
-  return comparablePath(a) == comparablePath(b);
+PathIdentity::PathIdentity(fs::path path) : path_(std::move(path)) {
+  if (const std::optional<FileIdentity> id = fileIdentity(path_)) {
+    exists_ = true;
+    device_ = id->volume;
+    file_ = id->index;
+  }
+}
+
+const fs::path& PathIdentity::canonical() const {
+  if (!resolved_) {
+    std::error_code ec;
+    canonical_ = fs::weakly_canonical(fs::absolute(path_, ec), ec);
+    canonicalFailed_ = static_cast<bool>(ec);
+    resolved_ = true;
+  }
+  return canonical_;
+}
+
+const fs::path& PathIdentity::normal() const {
+  if (normal_.empty()) normal_ = fs::absolute(path_).lexically_normal();
+  return normal_;
+}
+
+bool PathIdentity::same(const PathIdentity& other) const {
+  if (exists_ && other.exists_) return device_ == other.device_ && file_ == other.file_;
+  const fs::path& a = canonical();
+  const fs::path& b = other.canonical();
+  if (canonicalFailed_ || other.canonicalFailed_) return comparableText(normal()) == comparableText(other.normal());
+  return comparableText(a) == comparableText(b);
+}
+
+bool samePath(const fs::path& a, const fs::path& b) { return PathIdentity(a).same(PathIdentity(b)); }
+
+int readWholeFile(const fs::path& path, std::string& text) {
+  errno = 0;
+  std::FILE* file = openFile(path, "rb");
+  if (!file) {
+    const int error = errno ? errno : ENOENT;
+#if defined(_WIN32)
+    // Windows does not open a folder as a file at all, and says "permission
+    // denied" of it.
+    std::error_code ec;
+    if (error == EACCES && fs::is_directory(path, ec)) return EISDIR;
+#endif
+    return error;
+  }
+  // Unbuffered: the reads go straight into the buffer (a folder opens, and
+  // its first read fails with EISDIR).
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  char buf[65536];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, file)) > 0) {
+    text.append(buf, n);
+    if (n < sizeof buf) break;  // the end of the file, or an error
+  }
+  const int error = std::ferror(file) ? (errno ? errno : EIO) : 0;
+  std::fclose(file);
+  return error;
 }
 
 std::string systemMessage(int error) {
@@ -214,9 +281,10 @@ std::string systemMessage(int error) {
 }
 
 std::string cannotReplace(const fs::path& path) {
-  const fs::path target = resolved(path);
+  const Located located = locate(path);
+  const fs::path& target = located.path;
+  const fs::file_status st = located.status;
   std::error_code ec;
-  const fs::file_status st = fs::status(target, ec);
   if (fs::is_directory(st)) return shownPath(path) + ": " + systemMessage(EISDIR);
   if (fs::exists(st)) {
     // A file marked read-only is kept, whoever runs: it was marked so that
@@ -225,21 +293,20 @@ std::string cannotReplace(const fs::path& path) {
     if (fs::is_regular_file(st) && (st.permissions() & kWrite) == fs::perms::none)
       return shownPath(path) + ": the file is read-only";
     // Nor is a file this process may not write (or that another program
-    // holds): opening it to append changes nothing.
-#if defined(_WIN32)
-    // On Windows a file another program holds open may also refuse to be
-    // replaced (deleted) while it may still be written: both are asked,
-    // before any output is replaced, so that the three go together.
+    // holds). Nothing is changed by asking.
+#if !defined(_WIN32)
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+      return shownPath(path) + ": " + systemMessage(errno ? errno : EACCES);
+#else
+    // On Windows a file another program holds open may refuse to be
+    // written, or to be replaced (deleted) while it may still be written:
+    // both are asked, before any output is replaced, so that the three go
+    // together.
     const HANDLE handle = ::CreateFileW(target.c_str(), GENERIC_WRITE | DELETE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return shownPath(path) + ": " + lastWindowsError().message();
     ::CloseHandle(handle);
-#else
-    errno = 0;
-    std::FILE* file = openFile(target, "ab");
-    if (!file) return shownPath(path) + ": " + systemMessage(errno ? errno : EACCES);
-    std::fclose(file);
 #endif
     return {};
   }
@@ -268,9 +335,10 @@ std::string replaceOutputs(const std::vector<OutputText>& outputs) {
 
   // Regular files (and new ones) go through a temporary file.
   for (const OutputText& out : outputs) {
-    const fs::path target = resolved(out.path);
+    const Located located = locate(out.path);
+    const fs::path& target = located.path;
+    const fs::file_status st = located.status;
     std::error_code ec;
-    const fs::file_status st = fs::status(target, ec);
     if (fs::exists(st) && !fs::is_regular_file(st) && !fs::is_directory(st)) {
       inPlace.push_back(&out);
       continue;
@@ -287,19 +355,24 @@ std::string replaceOutputs(const std::vector<OutputText>& outputs) {
       break;
     }
     renames.push_back(p);
+    // The new file keeps the permissions of the one it replaces.
+#if !defined(_WIN32)
+    if (fs::exists(st)) ::fchmod(::fileno(file), static_cast<mode_t>(st.permissions() & fs::perms::mask));
+#endif
     if (int e = writeAndClose(file, out.text)) {
       failure = "cannot write " + shownPath(out.path) + ": " + systemMessage(e);
       break;
     }
-    // The new file keeps the permissions of the one it replaces.
+#if defined(_WIN32)
     if (fs::exists(st)) fs::permissions(p.temporary, st.permissions(), fs::perm_options::replace, ec);
+#endif
   }
   // Devices and other special files are written in place, once every
   // regular output is complete.
   if (failure.empty()) {
     for (const OutputText* out : inPlace) {
       errno = 0;
-      std::FILE* file = openFile(resolved(out->path), "wb");
+      std::FILE* file = openFile(locate(out->path).path, "wb");
       int e = file ? writeAndClose(file, out->text) : (errno ? errno : EACCES);
       if (e) {
         failure = "cannot write " + shownPath(out->path) + ": " + systemMessage(e);

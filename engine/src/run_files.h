@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "korven/engine.h"
@@ -13,6 +14,31 @@ namespace korven {
 
 // samePath (which two paths name the same file), fileIdentity and
 // comparablePath are declared in korven/engine.h.
+
+// A path as samePath compares it, found once: its fileIdentity when it
+// exists, otherwise (when first needed) its comparablePath. Comparing
+// several paths with each other costs one look-up per path.
+class PathIdentity {
+ public:
+  explicit PathIdentity(std::filesystem::path path);
+  // Whether the two paths name the same file, as samePath says.
+  bool same(const PathIdentity& other) const;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  const std::filesystem::path& canonical() const;
+  const std::filesystem::path& normal() const;
+  std::filesystem::path path_;
+  bool exists_ = false;
+  unsigned long long device_ = 0, file_ = 0;
+  mutable bool resolved_ = false;
+  mutable bool canonicalFailed_ = false;
+  mutable std::filesystem::path canonical_, normal_;
+};
+
+// The whole content of a file; the error number when it cannot be read (a
+// folder gives EISDIR), or 0.
+int readWholeFile(const std::filesystem::path& path, std::string& text);
 
 // The system's message for an error number, starting in lower case
 // ("permission denied", "is a directory").
@@ -29,7 +55,7 @@ std::FILE* openFile(const std::filesystem::path& path, const char* mode);
 
 struct OutputText {
   std::filesystem::path path;
-  std::string text;
+  std::string_view text;  // held by the caller until replaceOutputs returns
 };
 
 // Writes every text to a temporary file in the folder of its output,

@@ -12,13 +12,16 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
+
 #include "format.h"
 #include "korven/engine.h"
+#include "run_files.h"
 #include "tz_model.h"
 #include "units.h"
 
@@ -374,18 +377,6 @@ TzModel buildTzModel(const TzInput& in) {
     }
   }
 
-  // The parts of the listing that the curve number does not change: the
-  // head line of every side curve and the movement columns.
-  const ReportUnits u{m.IUNIT == kSiUnits};
-  m.listingCurveHeads.reserve(m.curves.size());
-  for (const TzSideCurve& c : m.curves)
-    m.listingCurveHeads.push_back(fmt::X(8) + fmt::I(c.number, 5) + fmt::I(kTzCurvePointCount, 11) +
-                                  fmt::E(u.listingLength(c.depth), 16, 4) + "\n");
-  for (int k = 0; k < kTzCurvePointCount; ++k) {
-    m.listingSideMovements[0][k] = fmt::E(u.listingLength(kCohesionlessSideMovement[k] * m.D12), 16, 4) + "\n";
-    m.listingSideMovements[1][k] = fmt::E(u.listingLength(kCohesiveSideMovement[k] * m.D12), 16, 4) + "\n";
-    m.listingBaseMovements[k] = fmt::E(u.listingLength(kBaseMovement[k] * m.baseWidth), 19, 4) + "\n";
-  }
   return m;
 }
 
@@ -429,81 +420,207 @@ float elementLoadTransfer(const TzModel&, const TzCurveSet& curves, const TzElem
   return tLower + (tUpper - tLower) * el.fraction;
 }
 
+namespace {
+
+using CurvePoints = std::array<float, kTzCurvePointCount>;
+
+// The curves an element reads its load transfer from, looked up once per
+// march instead of at every iteration.
+struct ElementReader {
+  const CurvePoints* upperMovement = nullptr;
+  const CurvePoints* upperLoad = nullptr;
+  const CurvePoints* lowerMovement = nullptr;  // null: no lower curve
+  const CurvePoints* lowerLoad = nullptr;
+  bool sharedMovement = false;  // both curves of one table: one segment
+  int kind = 0;
+  float fraction = 0;
+};
+
+bool rising(const CurvePoints& movement) {
+  for (int k = 1; k < kTzCurvePointCount; ++k)
+    if (!(movement[k - 1] <= movement[k])) return false;
+  return true;
+}
+
+// segmentOf, searched from the segment of the previous movement: an
+// element's movement changes little from one iteration to the next. Only for
+// movements in rising order, where the first point beyond w is the one
+// beyond w whose predecessor is not.
+inline int segmentNear(const CurvePoints& movement, float w, int k) {
+  if (k == kTzCurvePointCount || movement[k] > w) {
+    while (k > 0 && movement[k - 1] > w) --k;
+    return k;
+  }
+  while (k < kTzCurvePointCount && !(movement[k] > w)) ++k;
+  return k;
+}
+
+// elementLoadTransfer for a reader; `segment` carries the segment of the
+// upper curve from one call to the next.
+inline float readerLoadTransfer(const ElementReader& r, float w, int& segment) {
+  if (r.kind == 0) return 0.0f;
+  segment = segmentNear(*r.upperMovement, w, segment);
+  const float tUpper = readSegment(*r.upperMovement, *r.upperLoad, segment, w);
+  if (r.kind == 1) return tUpper;
+  float tLower = 0.0f;
+  if (r.lowerMovement) {
+    const int kLower = r.sharedMovement ? segment : segmentOf(*r.lowerMovement, w);
+    tLower = readSegment(*r.lowerMovement, *r.lowerLoad, kLower, w);
+  }
+  return tLower + (tUpper - tLower) * r.fraction;
+}
+
+}  // namespace
+
 bool marchTz(const TzModel& model, const TzCurveSet& curves, std::array<TzSolution, kTzPoints>& points,
              TzMarchFailure* failure) {
   const float h = model.h;
+  // Movements the segment search may start anywhere in: rising ones (the
+  // tables' movements times a positive diameter always are).
+  const bool searchNear = rising(curves.sideMovement[0]) && rising(curves.sideMovement[1]);
+  std::vector<ElementReader> readers(model.elements.size());
+  for (size_t e = 0; e < model.elements.size(); ++e) {
+    const TzElement& el = model.elements[e];
+    ElementReader& r = readers[e];
+    r.kind = el.kind;
+    r.fraction = el.fraction;
+    if (el.kind == 0) continue;
+    const size_t upper = static_cast<size_t>(el.upper);
+    r.upperMovement = &curves.sideMovement[curves.sideTable[upper]];
+    r.upperLoad = &curves.sideLoad[upper];
+    if (el.kind == 2 && el.lower >= 0) {
+      const size_t lower = static_cast<size_t>(el.lower);
+      r.lowerMovement = &curves.sideMovement[curves.sideTable[lower]];
+      r.lowerLoad = &curves.sideLoad[lower];
+      r.sharedMovement = curves.sideTable[lower] == curves.sideTable[upper];
+    }
+  }
+  // The fifteen assumed tip movements are fifteen independent marches. They
+  // go up the shaft side by side, element by element, so that the processor
+  // works on several of them at once; each one's figures come from the same
+  // operations in the same order as a march of its own.
+  std::array<float, kTzPoints> Q{};   // load of the lower node
+  std::array<float, kTzPoints> wn{};  // movement of the lower node
+  std::array<float, kTzPoints> w{};   // trial movement at the element's middle
+  std::array<float, kTzPoints> dQ{};
+  std::array<int, kTzPoints> segment{};
+  std::array<int, kTzPoints> failedAt{};  // element index + 1 where a march gave up; 0: none
+  std::array<int, kTzPoints> active{};    // marches still going
   for (int p = 0; p < kTzPoints; ++p) {
     const float w0 = model.tipMovements[static_cast<size_t>(p)];
-    const float Q1 = readCurve(curves.baseMovement, curves.baseLoad, w0);
-    float Q = Q1;   // load of the lower node
-    float wn = w0;  // movement of the lower node
-    for (size_t e = 0; e < model.elements.size(); ++e) {
-      const TzElement& el = model.elements[e];
-      const float AE = el.AE;
-      float w = wn;  // trial movement at the element's middle
-      float Qe = Q;
-      float we = wn;
-      for (int iteration = 1;; ++iteration) {
-        const float t = elementLoadTransfer(model, curves, el, w);
-        const float dQ = t * kPerimeterFactor * model.D12 * h;
-        Qe = Q + dQ;
-        we = wn + h * (Q + dQ / 2.0f) / AE;
-        const float wm = wn + ((Qe + Q) / 2.0f + Q) / 2.0f * (h / 2.0f) / AE;
-        if (std::fabs(wm - w) <= kTolerance) break;  // a movement that is not a number never settles
+    Q[p] = readCurve(curves.baseMovement, curves.baseLoad, w0);
+    points[static_cast<size_t>(p)].tipLoad = Q[p];
+    points[static_cast<size_t>(p)].tipMovement = w0;
+    wn[p] = w0;
+  }
+  int going = kTzPoints;
+  for (int p = 0; p < kTzPoints; ++p) active[p] = p;
+  for (size_t e = 0; e < model.elements.size() && going > 0; ++e) {
+    const ElementReader& reader = readers[e];
+    const float AE = model.elements[e].AE;
+    std::array<int, kTzPoints> iterating = active;
+    int left = going;
+    for (int i = 0; i < left; ++i) w[iterating[i]] = wn[iterating[i]];
+    for (int iteration = 1; left > 0; ++iteration) {
+      int still = 0;
+      for (int i = 0; i < left; ++i) {
+        const int p = iterating[i];
+        if (!searchNear) segment[p] = 0;
+        const float t = readerLoadTransfer(reader, w[p], segment[p]);
+        dQ[p] = t * kPerimeterFactor * model.D12 * h;
+        const float Qe = Q[p] + dQ[p];
+        const float wm = wn[p] + ((Qe + Q[p]) / 2.0f + Q[p]) / 2.0f * (h / 2.0f) / AE;
+        if (std::fabs(wm - w[p]) <= kTolerance) continue;  // a movement that is not a number never settles
         if (iteration >= kTzMaxIterations) {
-          if (failure) *failure = {static_cast<int>(e) + 2, el.middle, w0};
-          return false;
+          failedAt[p] = static_cast<int>(e) + 1;
+          continue;
         }
-        w = wm;
+        w[p] = wm;
+        iterating[still++] = p;
       }
-      Q = Qe;
-      wn = we;
+      left = still;
     }
-    points[static_cast<size_t>(p)] = {Q, wn, Q1, w0};
+    int kept = 0;
+    for (int i = 0; i < going; ++i) {
+      const int p = active[i];
+      if (failedAt[p] != 0) continue;
+      wn[p] = wn[p] + h * (Q[p] + dQ[p] / 2.0f) / AE;
+      Q[p] = Q[p] + dQ[p];
+      active[kept++] = p;
+    }
+    going = kept;
+  }
+  // The first march that gave up, in the order of the tip movements, is the
+  // one a march of each in turn would have stopped at.
+  for (int p = 0; p < kTzPoints; ++p) {
+    if (failedAt[p] == 0) continue;
+    const size_t e = static_cast<size_t>(failedAt[p] - 1);
+    if (failure) *failure = {static_cast<int>(e) + 2, model.elements[e].middle, model.tipMovements[static_cast<size_t>(p)]};
+    return false;
+  }
+  for (int p = 0; p < kTzPoints; ++p) {
+    points[static_cast<size_t>(p)].topLoad = Q[p];
+    points[static_cast<size_t>(p)].topMovement = wn[p];
   }
   return true;
 }
 
 // ---------------------------------------------------------------------------
 
-TzPrepared::TzPrepared(std::unique_ptr<const TzModel> model) : model_(std::move(model)) {}
+TzPrepared::TzPrepared(std::shared_ptr<const TzModel> model) : model_(std::move(model)) {}
 TzPrepared::TzPrepared(TzPrepared&&) noexcept = default;
 TzPrepared& TzPrepared::operator=(TzPrepared&&) noexcept = default;
 TzPrepared::~TzPrepared() = default;
 
-TzPrepared prepareTz(const TzInput& in) { return TzPrepared(std::make_unique<const TzModel>(buildTzModel(in))); }
+TzPrepared prepareTz(const TzInput& in) { return TzPrepared(std::make_shared<const TzModel>(buildTzModel(in))); }
 
 namespace {
 
 
 std::string listing(const TzModel& m, const TzCurveSet& curves, const ReportUnits& u) {
-  using fmt::E;
+  using fmt::appendE;
+  using fmt::appendI;
   using fmt::X;
   std::string s;
-  s.reserve(2000 + m.curves.size() * 420);
+  s.reserve(1000 + m.curves.size() * 380);
   s += X(5) + "NOTE: TZ CURVE DATA ARE AVAILABLE FOR SAND " + "AND CLAY LAYERS ONLY.\n\n\n";
   s += "\n\n" + X(8) + "T-Z CURVE   NO. OF   DEPTH TO CURVE   LOAD " + "TRANSFER   PILE MOVEMENT\n";
   s += X(11) + "NO." + X(6) + "POINTS" + X(8) + u.lengthLabel() + X(14) + u.stressLabel() + X(13) + u.lengthLabel() +
        "\n\n";
-  // Head lines and movements come ready from the prepared shaft; the loads
-  // start with the zero of every curve's first point.
-  const std::string indent = X(40);
-  const std::string zero = E(0.0f, 17, 4);
+  // The movement columns are the same for every curve of a table.
+  std::array<std::array<char, 16>, kTzCurvePointCount> movementText[2];
+  for (int k = 0; k < kTzCurvePointCount; ++k) {
+    const float movements[2] = {kCohesionlessSideMovement[k] * m.D12, kCohesiveSideMovement[k] * m.D12};
+    for (int table = 0; table < 2; ++table) {
+      std::string field;
+      appendE(field, u.listingLength(movements[table]), 16, 4);
+      std::copy(field.begin(), field.end(), movementText[table][k].begin());
+    }
+  }
+  // Each side curve: its head line, then its points; the loads start with
+  // the zero of every curve's first point.
   for (size_t j = 0; j < m.curves.size(); ++j) {
-    s += m.listingCurveHeads[j];
-    const auto& movementText = m.listingSideMovements[curves.sideTable[j]];
+    const TzSideCurve& c = m.curves[j];
+    s.append(8, ' ');
+    appendI(s, c.number, 5);
+    appendI(s, kTzCurvePointCount, 11);
+    appendE(s, u.listingLength(c.depth), 16, 4);
+    s += '\n';
+    const auto& movements = movementText[curves.sideTable[j]];
     for (int k = 0; k < kTzCurvePointCount; ++k) {
-      s += indent;
+      s.append(40, ' ');
       const float load = curves.sideLoad[j][k];
-      s += load == 0.0f ? zero : E(u.listingStress(load), 17, 4);
-      s += movementText[k];
+      appendE(s, load == 0.0f ? 0.0f : u.listingStress(load), 17, 4);
+      s.append(movements[k].data(), movements[k].size());
+      s += '\n';
     }
   }
   s += "\n\n\n" + X(8) + "TIP   LOAD" + X(8) + "TIP MOVEMENT\n";
   s += X(12) + u.forceLabel() + X(15) + u.lengthLabel() + "\n\n";
   for (int k = 0; k < kTzCurvePointCount; ++k) {
-    s += E(u.load(curves.baseLoad[k]), 18, 4);
-    s += m.listingBaseMovements[k];
+    appendE(s, u.load(curves.baseLoad[k]), 18, 4);
+    appendE(s, u.listingLength(kBaseMovement[k] * m.baseWidth), 19, 4);
+    s += '\n';
   }
   s += "1\n";
   return s;
@@ -520,35 +637,41 @@ std::string warning(float depth, int width, int decimals, const char* tail) {
 // the listing is rewritten three times per diameter. Binary: its lines end
 // in "\n" on every system, as those of the other outputs do.
 bool replaceListing(const std::filesystem::path& path, const std::string& text) {
-  std::streamoff written = 0;
-  {
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    if (!file.is_open()) {
-      std::ofstream created(path, std::ios::out | std::ios::trunc | std::ios::binary);
-      created << text;
-      created.flush();
-      return static_cast<bool>(created);
-    }
-    file << text;
-    file.flush();
-    if (!file) return false;
-    written = file.tellp();
-  }
+  std::FILE* file = openFile(path, "r+b");
+  const bool existed = file != nullptr;
+  if (!existed) file = openFile(path, "wb");
+  if (!file) return false;
+  // Unbuffered: the text goes out in one write.
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  bool written = text.empty() || std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  written = std::fflush(file) == 0 && written;
+  written = std::fclose(file) == 0 && written;
+  if (!written || !existed) return written;
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size != static_cast<std::uintmax_t>(written))
-    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(written), ec);
+  if (!ec && size != static_cast<std::uintmax_t>(text.size()))
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(text.size()), ec);
   return !ec;
+}
+
+// Analyses running side by side in one folder (the batch runner) take turns
+// at its listing, so that it always holds one whole call's curves; analyses
+// in other folders go on. The lock is chosen by the folder's identity (its
+// device and file number), the same for every spelling of the folder's path.
+std::mutex& listingLockFor(const std::filesystem::path& folder) {
+  static std::mutex locks[64];
+  if (const std::optional<FileIdentity> id = fileIdentity(folder.empty() ? std::filesystem::path(".") : folder))
+    return locks[(id->volume * 31 + id->index) % 64];
+  return locks[0];
 }
 
 }  // namespace
 
 namespace {
 
-// TZSETTLE up to the listing file: the checks that end the call, then the
-// curves of KCURVE and the march. `listingText` receives the text of
-// TZDATA.DAT once the curves exist.
-void settleChecked(const TzModel& m, int KCURVE, TzOutputs& out, std::string& listingText, int& status) {
+// The checks that end a call before its curves exist; false when one did,
+// with its message written and `status` set.
+bool checksPass(const TzModel& m, int KCURVE, TzOutputs& out, int& status) {
   // A shaft the march cannot use: the reason goes to the report as well as
   // the run notes, as the rock and geomaterial methods do with theirs.
   const auto reject = [&](const std::string& reason, int code) {
@@ -558,14 +681,20 @@ void settleChecked(const TzModel& m, int KCURVE, TzOutputs& out, std::string& li
     out.failure = "THE T-Z LOAD-SETTLEMENT ANALYSIS CANNOT USE THIS SHAFT: " + reason;
     status = code;
   };
-  if (KCURVE < 1 || KCURVE > kTzCurves) return reject("THE CURVE NUMBER KCURVE IS NOT 1, 2 OR 3.", kStatusInternal);
-  if (m.inputStatus != 0) return reject(m.inputReason, m.inputStatus);
+  if (KCURVE < 1 || KCURVE > kTzCurves) {
+    reject("THE CURVE NUMBER KCURVE IS NOT 1, 2 OR 3.", kStatusInternal);
+    return false;
+  }
+  if (m.inputStatus != 0) {
+    reject(m.inputReason, m.inputStatus);
+    return false;
+  }
   if (m.curveError == kStatusTzNoConvergence) {
     const std::string text = warning(m.curveErrorDepth, 9, 3, " IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE 1");
     out.report << text;
     out.failure = text.substr(text.find('\n') + 1, text.size() - text.find('\n') - 2);
     status = m.curveError;
-    return;
+    return false;
   }
   if (m.curveError == kStatusTzBadCurve) {
     const std::string text = warning(m.curveErrorDepth, 9, 2, " IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE");
@@ -573,21 +702,18 @@ void settleChecked(const TzModel& m, int KCURVE, TzOutputs& out, std::string& li
     out.notes << text;
     out.failure = text.substr(text.find('\n') + 1, text.size() - text.find('\n') - 2);
     status = m.curveError;
-    return;
+    return false;
   }
-  settleTzCurve(m, buildTzCurves(m, KCURVE), KCURVE, out, &listingText, status);
+  return true;
 }
 
 }  // namespace
 
 bool writeTzListing(const std::filesystem::path& folder, const std::string& text, std::ostream& notes) {
   const std::filesystem::path listingPath = folder.empty() ? std::filesystem::path("TZDATA.DAT") : folder / "TZDATA.DAT";
-  // Analyses running side by side in one folder (the batch runner) take
-  // turns at the listing, so it always holds one whole call's curves.
-  static std::mutex listingLock;
   bool written = false;
   {
-    std::lock_guard<std::mutex> lock(listingLock);
+    std::lock_guard<std::mutex> lock(listingLockFor(folder));
     written = replaceListing(listingPath, text);
   }
   if (!written)
@@ -596,15 +722,40 @@ bool writeTzListing(const std::filesystem::path& folder, const std::string& text
 }
 
 void TZSETTLE(const TzPrepared& shaft, int KCURVE, TzOutputs& out, int& status) {
-  std::string listingText;
-  settleChecked(shaft.model(), KCURVE, out, listingText, status);
-
+  const TzModel& m = *shaft.model_;
   // TZDATA.DAT holds the curves of the latest call: every call replaces it,
   // and a call that fails before its curves exist leaves it empty.
-  if (out.listing)
-    *out.listing = std::move(listingText);
-  else
-    writeTzListing(out.tzFolder, listingText, out.notes);
+  if (!checksPass(m, KCURVE, out, status)) {
+    if (out.listing)
+      out.listing->clear();
+    else
+      writeTzListing(out.tzFolder, {}, out.notes);
+    return;
+  }
+  TzCurveSet curves = buildTzCurves(m, KCURVE);
+  if (out.listing) {
+    settleTzCurve(m, curves, KCURVE, out, nullptr, status);
+    out.listing->keep(shaft.model_, std::move(curves));
+  } else {
+    std::string text;
+    settleTzCurve(m, curves, KCURVE, out, &text, status);
+    writeTzListing(out.tzFolder, text, out.notes);
+  }
+}
+
+void TzListing::clear() {
+  model_.reset();
+  curves_.reset();
+}
+
+void TzListing::keep(std::shared_ptr<const TzModel> model, TzCurveSet curves) {
+  model_ = std::move(model);
+  curves_ = std::make_shared<const TzCurveSet>(std::move(curves));
+}
+
+std::string TzListing::text() const {
+  if (!model_) return {};
+  return listing(*model_, *curves_, ReportUnits{model_->IUNIT == kSiUnits});
 }
 
 void settleTzCurve(const TzModel& m, const TzCurveSet& curves, int KCURVE, TzOutputs& out, std::string* listingText,
@@ -646,8 +797,11 @@ void settleTzCurve(const TzModel& m, const TzCurveSet& curves, int KCURVE, TzOut
     SettlementPoint r{units.load(s.topLoad), units.movement(s.topMovement), units.load(s.tipLoad),
                       units.movement(s.tipMovement)};
     curve[static_cast<size_t>(p)] = r;
-    table += fmt::E(r.topLoad, 17, 4) + fmt::E(r.topMovement, 16, 4) + fmt::E(r.tipLoad, 16, 4) +
-             fmt::E(r.tipMovement, 16, 4) + "\n";
+    fmt::appendE(table, r.topLoad, 17, 4);
+    fmt::appendE(table, r.topMovement, 16, 4);
+    fmt::appendE(table, r.tipLoad, 16, 4);
+    fmt::appendE(table, r.tipMovement, 16, 4);
+    table += '\n';
   }
   out.report << table;
 }

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace korven {
@@ -130,6 +131,26 @@ struct SettlementCurves {
   std::array<std::array<SettlementPoint, kTzPoints>, kTzCurves> curve{};
 };
 
+struct TzModel;     // the shaft in inches, pounds and psi (tz_model.h)
+struct TzCurveSet;  // the curves of one call (tz_model.h)
+
+// The curves of the latest t-z call of a run, kept until the run ends, when
+// they become the text of TZDATA.DAT: a run of three diameters makes nine
+// calls and writes the listing once, so only that one text is ever made.
+class TzListing {
+ public:
+  // The latest call failed before its curves existed: the listing is empty.
+  void clear();
+  // The latest call's shaft and curves.
+  void keep(std::shared_ptr<const TzModel> model, TzCurveSet curves);
+  // The text of TZDATA.DAT (empty after clear()).
+  std::string text() const;
+
+ private:
+  std::shared_ptr<const TzModel> model_;
+  std::shared_ptr<const TzCurveSet> curves_;
+};
+
 // Where one call writes.
 struct TzOutputs {
   std::ostream& report;  // the output report: result table and warnings
@@ -141,11 +162,10 @@ struct TzOutputs {
   // Set by a failed call: the first line of its message, what the run's
   // caller shows as the reason.
   std::string failure = {};
-  // When set, each call leaves the text of its listing here instead of
-  // writing TZDATA.DAT, and the caller writes the latest one once, when its
-  // run ends (writeTzListing): a run of three diameters then writes the file
-  // once instead of nine times.
-  std::string* listing = nullptr;
+  // When set, each call leaves its curves here instead of writing
+  // TZDATA.DAT, and the caller writes the latest ones once, when its run
+  // ends (writeTzListing).
+  TzListing* listing = nullptr;
 };
 
 // Writes TZDATA.DAT into `folder` (empty: the current folder) with `text`;
@@ -157,8 +177,6 @@ bool writeTzListing(const std::filesystem::path& folder, const std::string& text
 // The analysis.
 // ---------------------------------------------------------------------------
 
-struct TzModel;  // the shaft in inches, pounds and psi (tz_model.h)
-
 // A shaft prepared for the t-z analysis: built once per diameter by
 // prepareTz, then read by the three calls of TZSETTLE. Move-only.
 class TzPrepared {
@@ -169,9 +187,10 @@ class TzPrepared {
   const TzModel& model() const { return *model_; }
 
  private:
-  explicit TzPrepared(std::unique_ptr<const TzModel> model);
+  explicit TzPrepared(std::shared_ptr<const TzModel> model);
   friend TzPrepared prepareTz(const TzInput& in);
-  std::unique_ptr<const TzModel> model_;
+  friend void TZSETTLE(const TzPrepared& shaft, int KCURVE, TzOutputs& out, int& status);
+  std::shared_ptr<const TzModel> model_;
 };
 
 // Converts the caller's values to inches, pounds and psi (lengths x 12, unit

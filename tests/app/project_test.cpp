@@ -374,20 +374,33 @@ TEST(Project, SaveWritesTheFileAndClearsTheModifiedState) {
   EXPECT_EQ(folder.FileCount(), 1);
 }
 
+// The message of a failed save, or "" when it succeeded.
+std::string SaveMessage(TProjectModel& model) {
+  try {
+    model.SaveProject();
+  } catch (const SaveError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+// A failed save names the data file the user chose (never the temporary file
+// it writes first) and the reason.
 TEST(Project, FailedSaveKeepsTheOldFileAndTheModifiedState) {
   TempFolder folder;
   TProjectModel model;
   model.SetModified(true);
 
-  model.Data().FileName = (folder.path() / "missing" / "x.kvd").string();
-  EXPECT_THROW(model.SaveProject(), SaveError);
+  const fs::path missing = folder.path() / "missing" / "x.kvd";
+  model.Data().FileName = missing.string();
+  EXPECT_EQ(SaveMessage(model), "Cannot create file \"" + missing.string() + "\". No such file or directory");
   EXPECT_TRUE(model.IsModified());
 
   // A folder where the file should be: the rename fails, the folder stays.
   const fs::path occupied = folder.path() / "occupied.kvd";
   fs::create_directories(occupied / "inside");
   model.Data().FileName = occupied.string();
-  EXPECT_THROW(model.SaveProject(), SaveError);
+  EXPECT_EQ(SaveMessage(model), "Error writing file \"" + occupied.string() + "\". Is a directory");
   EXPECT_TRUE(fs::is_directory(occupied / "inside"));
   EXPECT_EQ(folder.FileCount(), 1);
   EXPECT_TRUE(model.IsModified());
@@ -421,7 +434,7 @@ TEST(Project, FullDiskDuringSaveKeepsTheOldFile) {
   setrlimit(RLIMIT_FSIZE, &saved);
 
   EXPECT_TRUE(failed);
-  EXPECT_NE(message.find("good.kvd"), std::string::npos);
+  EXPECT_EQ(message.rfind("Error writing file \"" + path.string() + "\". ", 0), 0u) << message;
   EXPECT_EQ(ReadBytes(path), Example());
   EXPECT_EQ(folder.FileCount(), 1);
   EXPECT_TRUE(model.IsModified());

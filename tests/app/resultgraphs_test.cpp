@@ -276,5 +276,28 @@ TEST(ResultGraphs, ReadsWhatTheEngineWrites) {
   fs::remove_all(folder);
 }
 
+// The largest plot data file a run writes: the widest span of diameters an
+// SI project may give (0.03 to 30 m, 197 diameters) over the deepest profile
+// (151.8 m) reads whole.
+TEST(ResultGraphs, ReadsTheLargestFileARunWrites) {
+  const fs::path folder = fs::temp_directory_path() / ("korven_graphs_" + std::to_string(std::random_device()()));
+  fs::create_directories(folder);
+  const fs::path input = folder / "wide.kvd";
+  std::ofstream(input, std::ios::binary) << "Widest diameter span over the deepest profile\r\n2 \r\n2 1 1 1 1 2\r\n"
+                                            "0.03 30 0 0 0 0 25000000\r\n1 3 150 2 3\r\n1 151.8 \r\n"
+                                            "0.0 18 32 0.0 20 0 0 1 1 \r\n0.0 20 38 0.0 50 0 0 1 1 \r\n2 \r\n0 0 \r\n";
+  korven::RunFiles files{input, folder / "wide.kvo", folder / "wide.kvp", folder / "wide.kvr", folder};
+  ASSERT_EQ(korven::runAnalysis(files), 0);
+
+  TProjectModel project;
+  ASSERT_EQ(project.OpenProject(input), "");
+  TResultGraphs graphs;
+  std::string error;
+  ASSERT_TRUE(graphs.ReadPlotFile(files.plot, project.Data(), project.LayerGrid(), &error)) << error;
+  EXPECT_EQ(graphs.pltSkin.CurveCount(), 197);
+  EXPECT_GT(graphs.pltSkin.PointCount(), 490);
+  fs::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace korven::app

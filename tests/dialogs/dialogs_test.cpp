@@ -6,8 +6,11 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTableWidget>
@@ -352,6 +355,40 @@ class TestDialogs : public QObject {
     QCOMPARE(main_->WordProcessor(), QString("/usr/bin/vi"));
   }
 
+  // The main window's "Da&ta" menu and the options dialog's "&Text Editor:"
+  // share Alt+T: while the dialog is active its own access keys win, and the
+  // keys it does not use still open the menus.
+  void dialogAccessKeysWinOverTheMenuBar() {
+    korven::ui::TRecordingPrompter prompter;
+    auto* form = static_cast<TControlOptionsForm*>(Show(DataDialog::ControlOptions));
+    QCOMPARE(QApplication::focusWidget(), form->Edits()[0]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+    Flush();
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(QApplication::focusWidget(), form->EditorPath());
+
+    // A button's access key presses it.
+    prompter.fileNames = {"/usr/bin/vi"};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE(prompter.openRequests.size(), 1);
+    QCOMPARE(form->EditorPath()->text(), QString("/usr/bin/vi"));
+
+    // Alt+F is no key of the dialog: the File menu opens.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    Flush();
+    QCOMPARE(QApplication::activePopupWidget(), main_->findChild<QMenu*>("FileMenu"));
+    QApplication::activePopupWidget()->close();
+    Flush();
+
+    // In another dialog Alt+T is the menu's again.
+    Show(DataDialog::WaterTable);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+    Flush();
+    QCOMPARE(QApplication::activePopupWidget(), main_->findChild<QMenu*>("DataMenu"));
+    QApplication::activePopupWidget()->close();
+    Flush();
+  }
+
   void typingInAWatchedEditMarksAtOnce() {
     TDataForm* water = Show(DataDialog::WaterTable);
     QVERIFY(!model_->IsModified());
@@ -438,6 +475,40 @@ class TestDialogs : public QObject {
     main_->Action("ToolLayers")->trigger();
     QVERIFY(model_->LayerGrid().Window());
     QVERIFY(qobject_cast<TTableForm*>(area_->activeSubWindow()->widget()));
+  }
+
+  // Switching the design method while the layer table is open refits its
+  // window, as adding a row does: every column and row in view, the header
+  // and the whole comment shown, and no gap once switched back.
+  void layerTableRefitsToTheDesignMethod() {
+    main_->DataLayersClick();
+    auto* layers = qobject_cast<TTableForm*>(area_->activeSubWindow()->widget());
+    QVERIFY(layers);
+    QMdiSubWindow* sub = SubOf(layers);
+    Flush();
+    const QSize asd = sub->size();
+    const auto fitsWhole = [&](const char* method) {
+      Flush();
+      QTableWidget* grid = layers->Grid();
+      QVERIFY2(!grid->horizontalScrollBar()->isVisible(), method);
+      QVERIFY2(!grid->verticalScrollBar()->isVisible(), method);
+      const int last = grid->columnCount() - 1;
+      QVERIFY2(grid->columnViewportPosition(last) + grid->columnWidth(last) <= grid->viewport()->width(), method);
+      QVERIFY2(grid->horizontalHeader()->height() >= grid->horizontalHeader()->sizeHint().height(), method);
+      QVERIFY2(grid->rowViewportPosition(0) + grid->rowHeight(0) <= grid->viewport()->height(), method);
+      QLabel* comment = layers->CommentLabel();
+      QVERIFY2(comment->height() >= comment->heightForWidth(comment->width()), method);
+      QVERIFY2(comment->geometry().bottom() < layers->height(), method);
+      QVERIFY2(layers->height() <= sub->contentsRect().height(), method);
+    };
+    fitsWhole("ASD");
+    main_->DesignLRFDClick();
+    fitsWhole("LRFD");
+    QVERIFY(sub->width() > asd.width());
+    QVERIFY(sub->height() > asd.height());
+    main_->DesignASDClick();
+    fitsWhole("ASD again");
+    QCOMPARE(sub->size(), asd);
   }
 
   void everyMaterialOpensItsTable() {

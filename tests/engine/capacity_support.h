@@ -3,8 +3,6 @@
 // data file back as numbers.
 #pragma once
 
-#include <unistd.h>
-
 #include <array>
 #include <charconv>
 #include <filesystem>
@@ -28,12 +26,6 @@ inline std::string readText(const std::filesystem::path& path) {
 
 inline korven::ProjectInput readProject(const std::string& path) { return korven::readDataFile(readText(path)); }
 
-inline std::filesystem::path tzFolder() {
-  auto dir = std::filesystem::temp_directory_path() / ("korven-capacity-tests-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
 // One analysis run in-process, output to memory; the run object stays
 // available with the state of the last diameter pass.
 struct InProcessRun {
@@ -43,7 +35,6 @@ struct InProcessRun {
 
   explicit InProcessRun(const korven::ProjectInput& input) {
     run.input = input;
-    run.tzFolder = tzFolder();
     run.results = &results;
     korven::runCapacityAnalysis(run);
   }

@@ -7,87 +7,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "process_support.h"
+#include "runner_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buf;
-  buf << in.rdbuf();
-  return buf.str();
-}
-
-void spit(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-struct Terminal {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-// `korven ARGS` run in `dir`, standard output and standard error apart.
-Terminal korven(const fs::path& dir, const std::string& args) {
-  const testing_support::ProgramRun r = testing_support::runProgram(KORVEN_CLI_PATH, args, dir);
-  return {r.exitCode, r.out, r.err};
-}
-
-// Replaces value `item` (1-based) of line `line` (1-based) of a data file
-// with CR LF line ends.
-std::string withValue(const std::string& text, int line, int item, const std::string& value) {
-  std::vector<std::string> lines;
-  for (size_t start = 0;;) {
-    size_t end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
-    start = end + 2;
-  }
-  std::string& l = lines.at(static_cast<size_t>(line - 1));
-  size_t pos = 0;
-  for (int k = 1; k < item; ++k) pos = l.find(' ', l.find_first_not_of(' ', pos)) + 1;
-  pos = l.find_first_not_of(' ', pos);
-  const size_t end = l.find(' ', pos);
-  l.replace(pos, end == std::string::npos ? std::string::npos : end - pos, value);
-  std::string out;
-  for (size_t k = 0; k < lines.size(); ++k) out += (k ? "\r\n" : "") + lines[k];
-  return out;
-}
-
-// A figure no run file may hold: a NaN or Inf token, or a run of asterisks
-// outside the banner lines of warning and error blocks.
-std::string badFigure(const std::string& text) {
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::string words = line;
-    for (char& c : words)
-      if (c == '=' || c == '(' || c == ')' || c == ',' || c == ':') c = ' ';
-    std::istringstream w(words);
-    for (std::string word; w >> word;) {
-      std::string lower;
-      for (char c : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (lower.find("nan") == 0 || lower.find("-nan") == 0 || lower == "inf" || lower == "-inf" ||
-          lower == "+inf" || lower == "infinity")
-        return line;
-    }
-    const bool banner = line.find("WARNING") != std::string::npos || line.find("ERROR") != std::string::npos ||
-                        line.find("NEED ANOTHER SOIL LAYER") != std::string::npos;
-    if (!banner && line.find('*') != std::string::npos) return line;
-  }
-  return {};
-}
+using runner_test::badFigure;
+using runner_test::korven;
+using runner_test::slurp;
+using runner_test::spit;
+using runner_test::Terminal;
+using runner_test::withValue;
 
 class HostileRuns : public ::testing::Test {
  protected:
@@ -165,12 +101,12 @@ TEST_F(HostileRuns, EditedDataFiles) {
       {"DGH huge, weak rock", weakRock, value(5, 3, "1e30"), 1, "PROPOSED SHAFT LENGTH DGH (1E+30)", nullptr},
       {"DSTART 1e-45", clayOverSand, value(4, 1, "1e-45"), 1, "DSTART (1E-45) MUST BE AT LEAST 0.1 FT", nullptr},
       // Sizes the data-entry dialogs refuse.
-      {"DSTART 1e6", clayOverSand, value(4, 1, "1e6"), 1, "DSTART (1E+06) MUST BE AT MOST 30 FT (9.1 M)", nullptr},
-      {"DIALIM 10 m", weakRock, value(4, 2, "10"), 1, "DIALIM (10) MUST BE AT MOST 30 FT (9.1 M)", nullptr},
-      {"RATIO 0.5", clayOverSand, value(4, 3, "0.5"), 1, "RATIO (0.5) MUST BE 0 (STRAIGHT SHAFT) OR FROM 1 TO 10", nullptr},
+      {"DSTART 1e6", clayOverSand, value(4, 1, "1e6"), 1, "DSTART (1E+06) MUST BE AT MOST 30 FT", nullptr},
+      {"DIALIM 31 m", weakRock, value(4, 2, "31"), 1, "DIALIM (31) MUST BE AT MOST 30 M", nullptr},
+      {"RATIO -0.5", clayOverSand, value(4, 3, "-0.5"), 1, "RATIO (-0.5) MUST BE FROM 0 TO 10", nullptr},
       {"RATIO 11", clayOverSand, value(4, 3, "11"), 1, "RATIO (11) MUST BE", nullptr},
       {"BELANGL 95", clayOverSand, value(4, 4, "95"), 1, "BELANGL (95) MUST BE FROM 0 TO 90", nullptr},
-      {"BS 101 ft", clayOverSand, value(4, 6, "101"), 1, "BS (101) MUST BE AT MOST 100 FT (30.5 M)", nullptr},
+      {"BS 101 ft", clayOverSand, value(4, 6, "101"), 1, "BS (101) MUST BE AT MOST 100 FT", nullptr},
       {"Ec 4e8", clayOverSand, value(4, 7, "4e8"), 1, "Ec (4E+08) MUST BE FROM 0 TO 300000000", nullptr},
       // Physically meaningless values.
       {"design load 0", clayOverSand, value(5, 3, "0"), 1, "DESIGN LOAD P (0) MUST BE GREATER THAN 0", "DESIGN LOAD P"},

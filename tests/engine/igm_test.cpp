@@ -205,41 +205,36 @@ TEST(IgmWeakRockStep, ValidityChecksOfTheMethodsRange) {
   }
 }
 
-// The checks repeat at every step; the log writes each message once for the
-// layer, with the depths and the number of steps it covers, to the run notes
-// and to the report.
-TEST(IgmWeakRockStep, ValidityMessagesOncePerLayerWithTheirDepths) {
+// The checks repeat at every step; the log gathers each for the layer, with
+// the depths and the number of steps it covers and the range of its value.
+TEST(IgmWeakRockStep, ValidityChecksGatheredOncePerLayerWithTheirDepths) {
   const std::vector<IgmLayer> profile{clayLayer(0, 10), weakRockLayer(10, 30, 41660, 1, 1.5f)};
   IgmState state;
   WeakRockValidityLog log;
   for (float e = 1; e <= 20; e += 1) log.add(weakRockStep(weakStep(profile, e), state).validity, 10 + e);
-  std::ostringstream report, notes;
-  log.write(report, notes, 2, false);
-  const std::string diameter15 =
-      "                     ERROR MESSAGE                \n"
-      "   ------------------------------------------------------------\n"
-      "                         Diameter (FT) =     1.50\n"
-      "     SOCKET DIAMETER SHOULD BE GREATER THAN 0.5 m or 1.64 ft\n"
-      "     AND LESS THAN 1.53 m or 5 ft.\n"
-      "     LAYER  2, DEPTH    11.0 TO    30.0 FT, 20 STEPS\n"
-      "\n\n";
-  EXPECT_EQ(notes.str(), diameter15);
-  EXPECT_EQ(report.str(), notes.str());
-  EXPECT_TRUE(log.empty());  // written and cleared: the next layer starts afresh
+  const WeakRockValidityLog::Range& d = log.range(kSocketDiameter);
+  EXPECT_EQ(d.steps, 20);
+  EXPECT_EQ(d.zFrom, 11.0f);
+  EXPECT_EQ(d.zTo, 30.0f);
+  EXPECT_FLOAT_EQ(d.first, 1.5f);
+  EXPECT_EQ(d.low, d.high);  // the same at every step
+  for (WeakRockCheck c : {kShortSocket, kSlenderSocket, kModulusRatio}) EXPECT_EQ(log.range(c).steps, 0) << c;
+  log.clear();
+  EXPECT_TRUE(log.empty());  // the next layer starts afresh
 
-  // A value that varies over the layer is shown with its range; SI depths in m.
+  // A value that varies over the layer keeps its first, smallest and largest.
   WeakRockValidity a, b;
   a.outside[kSlenderSocket] = b.outside[kSlenderSocket] = true;
-  a.value[kSlenderSocket] = 21.11f;
-  b.value[kSlenderSocket] = 24.5f;
+  a.value[kSlenderSocket] = 24.5f;
+  b.value[kSlenderSocket] = 21.11f;
   log.add(a, 32.808f);
   log.add(b, 36.0888f);
-  std::ostringstream siReport, siNotes;
-  log.write(siReport, siNotes, 3, true);
-  EXPECT_NE(siNotes.str().find("SOCKET LENGTH/SOCKET DIAMETER =    21.11\n"), std::string::npos) << siNotes.str();
-  EXPECT_NE(siNotes.str().find("     LAYER  3, DEPTH    10.0 TO    11.0 M, 2 STEPS, VALUES    21.11 TO    24.50\n"),
-            std::string::npos)
-      << siNotes.str();
+  const WeakRockValidityLog::Range& r = log.range(kSlenderSocket);
+  EXPECT_EQ(r.steps, 2);
+  EXPECT_EQ(r.first, 24.5f);
+  EXPECT_EQ(r.low, 21.11f);
+  EXPECT_EQ(r.high, 24.5f);
+  EXPECT_EQ(r.zTo, 36.0888f);
 }
 
 TEST(IgmWeakRockStep, OutOfRangeDataGiveFiniteResistances) {
@@ -270,18 +265,14 @@ TEST(IgmWeakRockStep, OutOfRangeDataGiveFiniteResistances) {
   EXPECT_TRUE(std::isfinite(r.tau));
   EXPECT_GT(r.tau, 0.0f);
 
-  // No rock modulus: nothing is mobilized; the modulus message says the ratio
-  // has no bound (never a field of asterisks).
+  // No rock modulus: nothing is mobilized; the modulus ratio has no bound.
   const std::vector<IgmLayer> noModulus{clayLayer(0, 10), weakRockLayer(10, 30, 41660, 1, 3, 0, 0)};
   IgmState empty;
   const IgmStepResult z = weakRockStep(weakStep(noModulus, 5), empty);
   EXPECT_EQ(z.tau, 0.0f);
   EXPECT_EQ(z.q, 0.0f);
-  WeakRockValidityLog log;
-  log.add(z.validity, 15);
-  std::ostringstream report2, notes2;
-  log.write(report2, notes2, 2, false);
-  EXPECT_NE(notes2.str().find("                         Ec/Em =UNBOUNDED\n"), std::string::npos) << notes2.str();
+  EXPECT_TRUE(z.validity.outside[kModulusRatio]);
+  EXPECT_TRUE(std::isinf(z.validity.value[kModulusRatio]));  // reported as UNBOUNDED
 }
 
 TEST(IgmWeakRock, ModulusSamplesAndQSaboveLifecycle) {

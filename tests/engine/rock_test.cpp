@@ -77,12 +77,11 @@ TEST(RockStep, SocketFollowsTheTrialDiameter) {
   const RockStep second = korven::rockStep(in);
   EXPECT_FLOAT_EQ(second.B, 3.5f);
   EXPECT_NEAR(second.psock, 10.997f, 1e-4f);
-  std::ostringstream notes;
-  const RockTip tip = korven::strongRockTip(in, second, notes);
+  const RockTip tip = korven::strongRockTip(in, second);
   EXPECT_TRUE(tip.socket);
   EXPECT_NEAR(tip.Abase, 9.62115f, 1e-4f);  // 0.7854 x 3.5^2
   EXPECT_EQ(tip.n2D, 7);                    // int(2 x 3.5)
-  EXPECT_TRUE(notes.str().empty());
+  EXPECT_EQ(tip.gap, RockTip::Gap::None);
 }
 
 TEST(StrongRockTip, BearingOfJointedRock) {
@@ -115,19 +114,18 @@ TEST(StrongRockTip, BearingOfJointedRock) {
     in.CS = 3;
     in.DISCT = 0.01f;
     const RockStep s = korven::rockStep(in);
-    std::ostringstream notes;
-    const RockTip tip = korven::strongRockTip(in, s, notes);
+    const RockTip tip = korven::strongRockTip(in, s);
     EXPECT_NEAR(tip.Ksp, 0.26517f, 1e-5f) << k.what;
     EXPECT_NEAR(tip.q, k.q, 0.02f) << k.what;
     // The socket replaces the base area and sets the tip zone in every case.
     EXPECT_TRUE(tip.socket) << k.what;
     EXPECT_NEAR(tip.Abase, 12.5664f, 1e-4f) << k.what;
     EXPECT_EQ(tip.n2D, 8) << k.what;
-    EXPECT_TRUE(notes.str().empty()) << k.what;
+    EXPECT_EQ(tip.gap, RockTip::Gap::None) << k.what;
   }
 }
 
-TEST(StrongRockTip, MissingSpacingOrSocketGivesNoBearingAndANote) {
+TEST(StrongRockTip, MissingSpacingOrSocketGivesNoBearingAndSaysWhy) {
   RockStepInput in;
   in.type = 7;
   in.QUR = 2500 * kPsi;
@@ -137,24 +135,19 @@ TEST(StrongRockTip, MissingSpacingOrSocketGivesNoBearingAndANote) {
   in.DISCT = 0.01f;
   in.z = 23;
   {
-    std::ostringstream notes;
-    const RockTip tip = korven::strongRockTip(in, korven::rockStep(in), notes);
+    const RockTip tip = korven::strongRockTip(in, korven::rockStep(in));
     EXPECT_EQ(tip.q, 0.0f);
     EXPECT_TRUE(tip.socket);  // the socket is there: its area still replaces Abase
     EXPECT_NEAR(tip.Abase, 12.5664f, 1e-4f);
-    EXPECT_NE(notes.str().find("THE SPACING OF DISCONTINUITIES IN THE ROCK IS ZERO."), std::string::npos);
-    EXPECT_NE(notes.str().find("AT DEPTH =    23.0 FT"), std::string::npos) << notes.str();
+    EXPECT_EQ(tip.gap, RockTip::Gap::NoSpacing);
   }
   {
     in.CS = 3;
     in.BDS = 0;
-    in.si = true;
-    std::ostringstream notes;
-    const RockTip tip = korven::strongRockTip(in, korven::rockStep(in), notes);
+    const RockTip tip = korven::strongRockTip(in, korven::rockStep(in));
     EXPECT_EQ(tip.q, 0.0f);
     EXPECT_FALSE(tip.socket);  // Abase and n2D stay those of the shaft
-    EXPECT_NE(notes.str().find("THE DIAMETER OF THE ROCK SOCKET IS ZERO."), std::string::npos);
-    EXPECT_NE(notes.str().find("AT DEPTH =     7.0 M"), std::string::npos) << notes.str();
+    EXPECT_EQ(tip.gap, RockTip::Gap::NoSocket);
   }
 }
 

@@ -2,9 +2,9 @@
 # Installs the build into a temporary folder (DESTDIR, prefix /usr) and runs
 # the installed programs from there, with an empty environment and outside
 # the build folder: the installed tree must work on its own.
-#   installed_tree_test.sh BUILD_DIR WORK_DIR VERSION WITH_KORVENW WITH_PLOT SOURCE_DIR
+#   installed_tree_test.sh BUILD_DIR WORK_DIR VERSION WITH_KORVENW WITH_PLOT SOURCE_DIR WITH_REPORT
 set -euo pipefail
-build=$1 work=$2 version=$3 with_korvenw=$4 with_plot=$5 source=$6
+build=$1 work=$2 version=$3 with_korvenw=$4 with_plot=$5 source=$6 with_report=${7:-0}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -35,6 +35,7 @@ if [ "$with_korvenw" = 1 ]; then
   expected+=(libexec/korven/korvenw libexec/korven/korvencalc.so bin/korvenw share/man/man1/korvenw.1.gz)
 fi
 if [ "$with_plot" = 1 ]; then expected+=(bin/korven-plot share/man/man1/korven-plot.1.gz); fi
+if [ "$with_report" = 1 ]; then expected+=(bin/korven-report share/man/man1/korven-report.1.gz); fi
 for f in "${expected[@]}"; do [ -e "$usr/$f" ] || fail "$f is not installed"; done
 # Every example project, verification example and documentation file.
 for f in "$source"/examples/*.kvd; do
@@ -93,6 +94,16 @@ if [ "$with_plot" = 1 ]; then
     >"$work/plot.out" 2>&1 || { cat "$work/plot.out"; fail "the installed korven plot failed"; }
   pictures=$(ls "$work"/run/pictures/sand-clay-english-*.png 2>/dev/null | wc -l)
   [ "$pictures" -eq 13 ] || { cat "$work/plot.out"; fail "korven plot drew $pictures pictures, not the 12 graphs and the elevation view"; }
+fi
+
+if [ "$with_report" = 1 ]; then
+  # korven report finds korven-report beside it and writes the calculation
+  # report of the run above, offscreen, without analysing it again.
+  (cd "$work/run" && "${clean_env[@]}" "$usr/bin/korven" report sand-clay-english.kvd) \
+    >"$work/report.out" 2>&1 || { cat "$work/report.out"; fail "the installed korven report failed"; }
+  grep -q 'analysing' "$work/report.out" && { cat "$work/report.out"; fail "korven report analysed an up-to-date run again"; }
+  head -c 5 "$work/run/sand-clay-english-report.pdf" | grep -q '%PDF-' ||
+    { cat "$work/report.out"; fail "korven report wrote no PDF document"; }
 fi
 
 if [ "$with_korvenw" = 1 ]; then

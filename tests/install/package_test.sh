@@ -2,9 +2,9 @@
 # Builds the Debian package from the build folder with CPack, lists it and
 # checks its name, control fields and contents, then runs lintian on it:
 # no error may remain.
-#   package_test.sh BUILD_DIR WORK_DIR VERSION WITH_KORVENW WITH_PLOT
+#   package_test.sh BUILD_DIR WORK_DIR VERSION WITH_KORVENW WITH_PLOT WITH_REPORT
 set -euo pipefail
-build=$1 work=$2 version=$3 with_korvenw=$4 with_plot=$5
+build=$1 work=$2 version=$3 with_korvenw=$4 with_plot=$5 with_report=${6:-0}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$work"
@@ -41,6 +41,10 @@ if [ "$with_korvenw" = 1 ]; then
   expect ' \./usr/libexec/korven/korvenw$'
 fi
 if [ "$with_plot" = 1 ]; then expect ' \./usr/bin/korven-plot$'; expect ' \./usr/share/man/man1/korven-plot\.1\.gz$'; fi
+if [ "$with_report" = 1 ]; then
+  expect ' \./usr/bin/korven-report$'
+  expect ' \./usr/share/man/man1/korven-report\.1\.gz$'
+fi
 if [ -d "$(dirname "$0")/../../verification" ]; then expect ' \./usr/share/korven/verification/published\.csv$'; fi
 if [ -f "$(dirname "$0")/../../docs/data-file.md" ]; then expect ' \./usr/share/doc/korven/docs/data-file\.md$'; fi
 if grep -vE '^[-dlrwx]{10} root/root ' "$work/contents"; then fail "files not owned by root"; fi

@@ -206,6 +206,40 @@ class TElevationTest : public QObject {
     form.CompElevationClick();
     QVERIFY(form.ElevationView());
   }
+
+  // The depth under the mouse belongs to the drawing it was read on: a new
+  // or opened project shows the plain caption until the mouse moves again.
+  void newOrOpenedProjectForgetsTheDepth() {
+    test::UsePrivateSettings(settingsDir_.path());
+    ui::TRecordingPrompter prompter;
+    TMainForm form;
+    form.resize(900, 700);
+    form.StartUp({});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TElevationForm* view = form.ElevationView();
+    const auto pointAtDepth = [&] {
+      ShaftInOneLayer(form.Project());
+      view->LoadValues();
+      const QPoint at(10, view->DrawingRect().center().y());
+      QMouseEvent move(QEvent::MouseMove, QPointF(at), view->Canvas()->mapToGlobal(QPointF(at)), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(view->Canvas(), &move);
+      QVERIFY(view->windowTitle().startsWith(QStringLiteral("  Depth: ")));
+    };
+
+    pointAtDepth();
+    form.Project().SetModified(false);
+    form.FileNewClick();
+    QCOMPARE(form.ElevationView(), view);
+    QCOMPARE(view->windowTitle(), QStringLiteral("Elevation View"));
+
+    pointAtDepth();
+    form.Project().SetModified(false);
+    form.OpenDataFile(QStringLiteral(KORVEN_EXAMPLES "/sand-clay-english.kvd"), app::ReadMode::Current, false, false);
+    QCOMPARE(form.ElevationView(), view);
+    QCOMPARE(view->windowTitle(), QStringLiteral("Elevation View"));
+  }
 };
 
 QTEST_MAIN(TElevationTest)

@@ -133,7 +133,8 @@ class TMainFormTest : public QObject {
     QCOMPARE(bar, titles);
 
     QCOMPARE(MenuTexts(TopMenu(*form_, "&File")),
-             (QStringList{"&New", "&Open...", "&Save", "Save &As...", "-", "E&xit"}));
+             (QStringList{"&New", "&Open...", "&Save", "Save &As...", "-", "Export &Report (PDF)...",
+                          "&Print Report...", "-", "E&xit"}));
     QCOMPARE(MenuTexts(TopMenu(*form_, "Da&ta")),
              (QStringList{"&Title", "&Units", "Design Method (ASD or LRFD)", "&Drilled-Shaft Properties",
                           "Soil &Layer Data", "&Factor of Safety (Allowable Stress Design)",
@@ -274,13 +275,15 @@ class TMainFormTest : public QObject {
     QMenu* file = TopMenu(*form_, "&File");
     Popup(file);
     QStringList texts = MenuTexts(file);
-    QCOMPARE(texts.size(), 4 + 1 + 10 + 1 + 1);
-    QCOMPARE(texts.at(5), QStringLiteral("&1 f11.kvd"));
-    QCOMPARE(texts.at(14), QStringLiteral("1&0 f3.kvd"));
-    QCOMPARE(texts.at(15), QStringLiteral("-"));
+    // New, Open, Save, Save As, the two report items between separators,
+    // the ten files, a separator and Exit.
+    QCOMPARE(texts.size(), 4 + 1 + 2 + 1 + 10 + 1 + 1);
+    QCOMPARE(texts.at(8), QStringLiteral("&1 f11.kvd"));
+    QCOMPARE(texts.at(17), QStringLiteral("1&0 f3.kvd"));
+    QCOMPARE(texts.at(18), QStringLiteral("-"));
     QDir::setCurrent(work_.path());
     Popup(file);
-    QCOMPARE(MenuTexts(file).at(5), QStringLiteral("&1 recent/f11.kvd"));
+    QCOMPARE(MenuTexts(file).at(8), QStringLiteral("&1 recent/f11.kvd"));
 
     // Written to the settings at once, read back by the next window.
     QSettings settings(QStringLiteral("Maltrex"), QStringLiteral("KORVEN"));

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "drawingprogram.h"
 #include "korven/app/elevation.h"
 #include "korven/app/project.h"
 #include "korven/app/resultgraphs.h"
@@ -110,35 +111,13 @@ std::optional<int> Parse(const std::vector<std::string>& args, Options& o) {
     } else if (!a.empty() && a[0] == '-') {
       return Usage("unknown option '" + a + "'");
     } else if (o.input.empty()) {
-      // As with korven run, a name without a period means NAME.kvd.
-      o.input = a;
-      if (o.input.filename().string().find('.') == std::string::npos && !o.input.filename().empty())
-        o.input += ".kvd";
+      o.input = korven::tools::DataFileNamed(a);
     } else {
       return Usage("one data file at a time ('" + o.input.string() + "' and '" + a + "')");
     }
   }
   if (o.input.empty()) return Usage("no data file given");
   return std::nullopt;
-}
-
-// Reader messages put the place and the fault on two lines.
-std::string OneLine(std::string text) {
-  for (std::size_t at = text.find_first_of("\r\n"); at != std::string::npos; at = text.find_first_of("\r\n", at)) {
-    std::size_t end = at + 1;
-    while (end < text.size() && (text[end] == '\r' || text[end] == '\n')) ++end;
-    text.replace(at, end - at, ": ");
-  }
-  return text;
-}
-
-// Qt's notes about the session (no runtime folder under a service account,
-// for example) are no concern of a program that only draws pictures; its
-// warnings and errors are passed on.
-void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtDebugMsg || type == QtInfoMsg) return;
-  if (message.startsWith(QLatin1String("QStandardPaths:"))) return;
-  std::cerr << message.toStdString() << "\n";
 }
 
 int Fail(const std::string& message) {
@@ -164,19 +143,18 @@ int main(int argc, char** argv) {
                 ": the graphs would not show this project; run the analysis again (korven run " + input.string() + ")");
 
   // The pictures are drawn off screen: no display is needed or used.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(QuietMessages);
+  korven::tools::UseOffscreenPlatform();
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QGuiApplication app(qtArgc, qtArgv);
 
   korven::app::TProjectModel project;
   if (const std::string error = project.OpenProject(input); !error.empty())
-    return Fail(input.string() + " cannot be read: " + OneLine(error));
+    return Fail(input.string() + " cannot be read: " + korven::tools::OneLine(error));
   korven::app::TResultGraphs graphs;
   std::string readError;
   if (!graphs.ReadPlotFile(plotFile, project.Data(), project.LayerGrid(), &readError))
-    return Fail(plotFile.string() + " cannot be read: " + OneLine(readError));
+    return Fail(plotFile.string() + " cannot be read: " + korven::tools::OneLine(readError));
 
   const bool bounds = project.Data().SettlementBounds != 0;
   if (!options.measured.empty()) {

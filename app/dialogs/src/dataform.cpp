@@ -11,11 +11,15 @@
 #include "korven/app/project.h"
 #include "korven/input/assignerror.h"
 #include "korven/input/dataedit.h"
+#include "korven/ui/accesskeys.h"
 #include "korven/ui/mdiview.h"
 
 namespace korven::app {
 
-TDataForm::TDataForm(TProjectModel& model, QWidget* parent) : QWidget(parent), model_(model) {}
+TDataForm::TDataForm(TProjectModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+  // "&Text Editor:" reaches its field even though the menu bar has "Da&ta".
+  ui::OwnAccessKeysFirst(this);
+}
 
 TDataEdit* TDataForm::NewEdit(const QString& caption, const QString& unitsString, QLabel** label) {
   auto* edit = new TDataEdit(this);

@@ -23,7 +23,6 @@ std::string SystemMessage(int error) { return error ? std::strerror(error) : "un
 
 void WriteFileReplacing(const std::filesystem::path& path, std::string_view content) {
   namespace fs = std::filesystem;
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
 
   // A new file of our own in the same folder, so that the rename below
   // stays within one file system.
@@ -32,13 +31,15 @@ void WriteFileReplacing(const std::filesystem::path& path, std::string_view cont
   std::FILE* file = nullptr;
   int error = 0;
   for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-    temporary = folder / (path.filename().string() + ".~" + std::to_string(random() % 1000000));
+    temporary = path;  // its own name, whatever its letters, and a suffix
+    temporary += ".~" + std::to_string(random() % 1000000);
     errno = 0;
     file = platform::CreateNewFile(temporary);
     error = errno;
     if (!file && error != EEXIST) break;
   }
-  if (!file) throw SaveError("Cannot create file " + Quoted(temporary) + ". " + SystemMessage(error));
+  // The user knows the file by the name chosen, not by the temporary one.
+  if (!file) throw SaveError("Cannot create file " + Quoted(path) + ". " + SystemMessage(error));
 
   bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
   error = written ? 0 : errno;

@@ -10,12 +10,13 @@ namespace korven::app {
 namespace {
 
 // Bounds that keep a damaged header from asking for absurd amounts of
-// memory. The engine analyses at most 101 diameters and 500 depth rows.
+// memory. The engine analyses at most 197 diameters and 500 depth rows.
 constexpr int kMaxDiameters = 1000;
 constexpr int kMaxRows = 10000;
-// Points of one capacity graph (diameters times rows): twice what the
-// engine can write, so that a damaged header of a few bytes cannot make the
-// reader set aside gigabytes before it finds that the rows are missing.
+// Points of one capacity graph (diameters times rows): a little more than the
+// engine can write (197 diameters of at most 502 rows), so that a damaged
+// header of a few bytes cannot make the reader set aside gigabytes before it
+// finds that the rows are missing.
 constexpr long kMaxCapacityPoints = 100000;
 // Rows of one load-settlement curve block, and points of a settlement
 // curve (the origin and the block's rows).

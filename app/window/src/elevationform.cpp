@@ -87,6 +87,9 @@ TElevationForm::TElevationForm(app::TProjectModel& project, QWidget* parent)
 
 void TElevationForm::LoadValues() {
   geometry_.Build(project_.Data(), project_.LayerGrid());
+  // A depth read on the old drawing (before New, Open or a change of units)
+  // would be stale: the plain caption until the mouse moves again.
+  setWindowTitle(QString::fromLatin1(kCaption));
   if (canvas_) canvas_->update();
 }
 

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrinter>
 #include <QProcess>
 #include <QSaveFile>
 #include <QSettings>
@@ -27,6 +28,7 @@
 
 #include "korven/app/filenames.h"
 #include "korven/app/soiltables.h"
+#include "korven/report/report.h"
 #include "korven/ui/mdichild.h"
 #include "korven/ui/prompts.h"
 #include "korven/window/aboutbox.h"
@@ -151,6 +153,8 @@ void TMainForm::CreateActions() {
   make("FileOpen", tr("&Open..."), &TMainForm::FileOpenClick)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   make("FileSave", tr("&Save"), &TMainForm::FileSaveClick)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   make("FileSaveAs", tr("Save &As..."), &TMainForm::FileSaveAsClick);
+  make("FileExportReport", tr("Export &Report (PDF)..."), &TMainForm::FileExportReportClick);
+  make("FilePrintReport", tr("&Print Report..."), &TMainForm::FilePrintReportClick);
   make("FileExit", tr("E&xit"), &TMainForm::FileExitClick);
   for (int i = 0; i < app::TRecentFiles::kCapacity; ++i) {
     auto* action = new QAction(this);
@@ -277,6 +281,8 @@ void TMainForm::CreateMenus() {
   fileMenu_ = bar->addMenu(tr("&File"));
   fileMenu_->setObjectName(QStringLiteral("FileMenu"));
   fileMenu_->addActions({Action("FileNew"), Action("FileOpen"), Action("FileSave"), Action("FileSaveAs")});
+  fileMenu_->addSeparator();
+  fileMenu_->addActions({Action("FileExportReport"), Action("FilePrintReport")});
   fileMenu_->addSeparator();
   for (QAction* action : recentActions_) fileMenu_->addAction(action);
   recentSeparator_ = fileMenu_->addSeparator();
@@ -623,6 +629,9 @@ void TMainForm::FileExitClick() { close(); }
 void TMainForm::FileMenuPopup() {
   MenuStoreChild(fileMenu_);
   UpdateRecentItems();
+  const bool report = ReportAvailable();
+  Action("FileExportReport")->setEnabled(report);
+  Action("FilePrintReport")->setEnabled(report);
 }
 
 void TMainForm::UpdateRecentItems() {

@@ -84,6 +84,28 @@ RunOutcome analyse(const RunFiles& files, const RunOptions& options = {});
 // The same, returning only the status.
 int runAnalysis(const RunFiles& files, const RunOptions& options = {});
 
+// The run whose files lie on disk, taken up again: its results as data and
+// when it ran. The data file is analysed once more in memory (nothing is
+// written, not even TZDATA.DAT), and the report, plot data file and run
+// notes this gives must be those on disk, the report's head (file names,
+// date and time) aside: only then are the results those of that run.
+struct RecordedRun {
+  // The run files exist and are what the analysis of the data file gives.
+  bool current = false;
+  // One of them is older than the data file (which was saved after the run,
+  // if only unchanged): a runner analyses it again.
+  bool older = false;
+  // Why the files are not current, or which one is older, in words
+  // ("site.kvp is missing", "site.kvo is older than site.kvd").
+  std::string problem;
+  RunOutcome outcome;  // status, reason and warning count of the run
+  RunResults results;  // what the run found, as data
+  // Date and time of the run, from the head of its report; empty when the
+  // report carries none that can be read.
+  std::optional<std::tm> when;
+};
+RecordedRun recallRun(const RunFiles& files);
+
 // The normalized load-transfer curves of the t-z analysis, read at a
 // movement ratio: the side curves at movement / stem diameter, the base
 // curves at movement / tip diameter. The result is the mobilized share of the

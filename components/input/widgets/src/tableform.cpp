@@ -406,6 +406,10 @@ void TTableForm::Refresh() {
   const bool wasMoving = moving_;
   moving_ = true;
 
+  // Columns shown or hidden (the resistance factors of the layer table
+  // follow the design method) and a new comment change the window's size.
+  const std::vector<int> wereVisible = visible_;
+  const QString wasComment = commentLabel_->text();
   visible_.clear();
   for (int c = 0; c < table_->ColumnCount(); ++c)
     if (table_->Column(c).Visible()) visible_.push_back(c);
@@ -461,6 +465,7 @@ void TTableForm::Refresh() {
   UpdateButtons();
   moving_ = wasMoving;
   Layout();
+  if (isVisible() && (visible_ != wereVisible || commentLabel_->text() != wasComment)) FitWindow();
 }
 
 void TTableForm::BuildEditors() {

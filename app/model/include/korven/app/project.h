@@ -37,6 +37,7 @@ class TProjectModel {
   const TProgramData& Data() const { return data_; }
   TSoilTables& Tables() { return tables_; }
   TGridTable& LayerGrid() { return tables_.tblSoilLayers; }
+  const TGridTable& LayerGrid() const { return tables_.tblSoilLayers; }
 
   // Closes the child windows and replaces the project by one with the
   // defaults: one sand layer with its bottom at 0, English units, not

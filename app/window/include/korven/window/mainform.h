@@ -46,10 +46,15 @@
 
 class QAction;
 class QActionGroup;
+class QPrinter;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+
+namespace korven::report {
+struct TReportSource;
+}
 
 namespace korven::window {
 
@@ -165,6 +170,10 @@ class TMainForm : public QMainWindow {
   void FileOpenClick();
   void FileSaveClick();
   void FileSaveAsClick();
+  // The calculation report of the last run (korven/report/report.h): the
+  // same document as `korven report`, as a PDF file or on a printer.
+  void FileExportReportClick();
+  void FilePrintReportClick();
   void RecentFileClick(int index);
   void FileExitClick();
   // Data menu.
@@ -260,6 +269,11 @@ class TMainForm : public QMainWindow {
   QString DataFileName() const;
   QString TwinFileName(const char* extension) const;
   bool IsUntitled() const;
+  // The report can be asked for: the project has a name and its run files.
+  bool ReportAvailable() const;
+  // The run of the saved project taken up for its report, with the load
+  // tests added to the settlement graphs; nullptr after saying why not.
+  std::unique_ptr<report::TReportSource> ReportSource();
 
   app::TProjectModel project_;
   app::TResultGraphs graphs_;
@@ -270,6 +284,7 @@ class TMainForm : public QMainWindow {
   bool plotsAvailable_ = false;
   int openFilterIndex_ = 0;
   std::unique_ptr<TLibraryHolder> engine_;  // exists only while a run calls the engine
+  std::unique_ptr<QPrinter> printer_;        // keeps the choices of the print dialog
   std::array<QPointer<QMdiSubWindow>, kDataDialogCount> dialogs_{};
   QPointer<QMdiSubWindow> elevation_;
 

@@ -1,0 +1,81 @@
+#include "report_command.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <iostream>
+
+#include "companion.h"
+#include "korven/engine.h"
+
+namespace fs = std::filesystem;
+
+namespace korven::cli {
+
+namespace {
+
+// The data file named by the arguments, when they are in order; otherwise
+// empty, and korven-report, which knows the options, says what is wrong.
+fs::path DataFileOf(const std::vector<std::string>& args) {
+  fs::path input;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--out" || a == "--paper" || a == "--measured") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return {};
+      if (a == "--paper") {
+        std::string paper = args[i + 1];
+        std::transform(paper.begin(), paper.end(), paper.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (paper != "a4" && paper != "letter") return {};
+      }
+      ++i;
+    } else if (!a.empty() && a[0] == '-') {
+      return {};  // --help, or an option korven-report refuses
+    } else if (input.empty()) {
+      input = a;
+    } else {
+      return {};
+    }
+  }
+  // As with korven run, a name without a period means NAME.kvd.
+  if (!input.empty() && input.filename().string().find('.') == std::string::npos && !input.filename().empty())
+    input += ".kvd";
+  return input;
+}
+
+}  // namespace
+
+int RunReportCommand(const char* argv0, const std::vector<std::string>& args) {
+  const fs::path input = DataFileOf(args);
+  if (!input.empty()) {
+    std::error_code ec;
+    if (!fs::is_regular_file(input, ec)) {
+      std::cerr << "korven report: " << input.string() << " is not a data file that can be read\n";
+      return 1;
+    }
+    RunFiles files;
+    files.input = input;
+    files.report = fs::path(input).replace_extension(".kvo");
+    files.plot = fs::path(input).replace_extension(".kvp");
+    files.notes = fs::path(input).replace_extension(".kvr");
+    files.tzFolder = input.parent_path();
+    const RecordedRun recorded = recallRun(files);
+    if (!recorded.current || recorded.older) {
+      // The same call as korven run.
+      std::cout << "korven report: " << recorded.problem << ": analysing " << input.string() << "\n";
+      std::cout.flush();
+      const RunOutcome outcome = analyse(files);
+      if (!outcome.outputsWritten) {
+        std::cerr << "korven report: " << input.string() << " cannot be analysed: "
+                  << (outcome.reason.empty() ? "the run files cannot be written" : outcome.reason) << "\n";
+        return 1;
+      }
+      if (outcome.status != kStatusOk)
+        std::cout << "korven report: the analysis of " << input.string() << " failed (status " << outcome.status
+                  << "); the report says why\n";
+      std::cout.flush();
+    }
+  }
+  return RunCompanion(argv0, "report", "korven-report", args);
+}
+
+}  // namespace korven::cli

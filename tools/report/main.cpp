@@ -1,0 +1,142 @@
+// korven-report: writes the calculation report of an analysed project as one
+// PDF document, without a display. Started by `korven report`, which runs
+// the analysis first when its files are missing or out of date and passes
+// its arguments on.
+//
+//   korven-report FILE.kvd [--out FILE.pdf] [--paper a4|letter] [--measured FILE.csv]
+#include <QGuiApplication>
+#include <QString>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "korven/engine.h"
+#include "drawingprogram.h"
+#include "korven/report/report.h"
+#include "results_output.h"
+
+#ifndef KORVEN_VERSION
+#define KORVEN_VERSION "2012.7.17"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: korven report FILE.kvd [--out FILE.pdf] [--paper a4|letter] [--measured FILE.csv]\n"
+    "\n"
+    "Writes the calculation report of a project as one PDF document: a summary\n"
+    "page (units, mode, loading, design method and factors, the design shaft and\n"
+    "the status of the run), the input with the soil profile and the elevation of\n"
+    "the shaft, the capacity table of every trial diameter, the result graphs, the\n"
+    "warnings and errors of the run and notes on the methods used. Every page\n"
+    "names the project and the data file and is numbered \"page N of M\".\n"
+    "korven report runs the analysis first (as korven run does) when the report,\n"
+    "plot data file or run notes of FILE.kvd are missing, older than it, or not\n"
+    "what its analysis gives. A name without a period means NAME.kvd.\n"
+    "\n"
+    "  --out FILE.pdf      the document (default: NAME-report.pdf beside FILE.kvd);\n"
+    "                      an existing file is replaced only once the new one is\n"
+    "                      complete\n"
+    "  --paper P           a4 (default) or letter\n"
+    "  --measured FILE.csv a load test drawn on the load-settlement graphs: a header\n"
+    "                      row naming the columns with their units (for example\n"
+    "                      load_kN,settlement_mm), then one reading per row\n";
+
+struct Options {
+  fs::path input;
+  fs::path out;
+  korven::report::TPaper paper = korven::report::TPaper::A4;
+  fs::path measured;
+};
+
+int Usage(const std::string& problem) {
+  std::cerr << "korven report: " << problem << "\n\n" << kUsage;
+  return 2;
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "korven report: " << message << "\n";
+  return 1;
+}
+
+std::optional<int> Parse(const std::vector<std::string>& args, Options& o) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (a == "--out" || a == "--paper" || a == "--measured") {
+      if (i + 1 >= args.size()) return Usage(a + " needs a value");
+      const std::string& v = args[++i];
+      if (v.empty()) return Usage(a + " needs a value");
+      if (a == "--out") {
+        o.out = v;
+      } else if (a == "--paper") {
+        if (!korven::report::PaperOf(v, o.paper)) return Usage("--paper must be a4 or letter, not '" + v + "'");
+      } else {
+        o.measured = v;
+      }
+    } else if (!a.empty() && a[0] == '-') {
+      return Usage("unknown option '" + a + "'");
+    } else if (o.input.empty()) {
+      o.input = korven::tools::DataFileNamed(a);
+    } else {
+      return Usage("one data file at a time ('" + o.input.string() + "' and '" + a + "')");
+    }
+  }
+  if (o.input.empty()) return Usage("no data file given");
+  if (o.out.empty()) o.out = o.input.parent_path() / (o.input.stem().string() + "-report.pdf");
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  Options options;
+  if (const auto stop = Parse(args, options)) return *stop;
+
+  // The document must not take the place of a file of the run.
+  const fs::path& input = options.input;
+  for (const char* extension : {".kvd", ".kvo", ".kvp", ".kvr"}) {
+    const fs::path other = fs::path(input).replace_extension(extension);
+    if (korven::samePath(options.out, other))
+      return Fail("the report " + options.out.string() + " would replace " + other.string());
+  }
+  if (korven::samePath(options.out, input.parent_path() / "TZDATA.DAT") ||
+      (!options.measured.empty() && korven::samePath(options.out, options.measured)))
+    return Fail("the report " + options.out.string() + " would replace an input of the report");
+
+  korven::tools::UseOffscreenPlatform();
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  QGuiApplication app(qtArgc, qtArgv);
+
+  std::string error;
+  auto source = korven::report::LoadReportSource(input, std::string("Korven ") + KORVEN_VERSION, error);
+  if (!source)
+    return Fail(error + ": the report would not agree with the analysis; korven report " + input.string() +
+                " analyses it first");
+  if (!options.measured.empty()) {
+    if (!source->GraphsRead) return Fail("the run has no load-settlement graph to draw the load test on");
+    korven::TMeasuredCurve curve;
+    if (!korven::LoadMeasuredCurve(options.measured, source->Graphs.pltAxial, curve, error))
+      return Fail(korven::tools::OneLine(error));
+    source->Measured.push_back(curve);
+  }
+
+  const korven::report::TReport report(*source, options.paper);
+  QString pdfError;
+  const QByteArray pdf = korven::report::ReportPdf(
+      report, QString::fromStdString(input.stem().string()) + QStringLiteral(" - calculation report"), &pdfError);
+  if (pdf.isEmpty()) return Fail(pdfError.toStdString());
+  if (!korven::cli::writeWholeFile(options.out, pdf.toStdString(), error)) return Fail(error);
+  std::cout << "wrote " << options.out.string() << " (" << report.PageCount()
+            << (report.PageCount() == 1 ? " page" : " pages") << ")\n";
+  return 0;
+}
