@@ -15,9 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "korven/console.h"
 #include "korven/engine.h"
 #include "korven/platform/files.h"
 #include "korven/platform/terminal.h"
+#include "platform.h"
 #include "results_output.h"
 #include "plot_command.h"
 #include "report_command.h"
@@ -141,7 +143,7 @@ std::string summaryOf(const fs::path& report) {
 // name of a data file without its extension, as the desktop application
 // reads its command line ("site" is "site.kvd").
 fs::path dataFileOf(const std::string& arg) {
-  fs::path path(arg);
+  fs::path path = korven::cli::pathOfArgument(arg);
   if (path.filename().string().find('.') == std::string::npos && !path.filename().empty()) path += ".kvd";
   return path;
 }
@@ -469,7 +471,9 @@ int commandVerify(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  // File names and the dash of the status lines reach a console as written.
+  korven::ConsoleOutput out(std::cout, true), err(std::cerr, false);
+  const std::vector<std::string> args = korven::cli::commandLineArguments(argc, argv);
   if (args.empty()) {
     usage(std::cerr);
     return kExitUsage;

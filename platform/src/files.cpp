@@ -25,6 +25,17 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#elif defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
 #endif
 
 namespace korven::files {
@@ -597,9 +608,27 @@ void stopOnlyBetweenCommits() {
   });
 }
 
-#else  // without the POSIX calls: the standard library alone
+#elif defined(_WIN32)  // Windows: the calls of its own C library and of the system
 
 namespace {
+
+// The system's words for an error of a Windows file function (GetLastError),
+// as the C library's messages are worded: "access is denied".
+std::string windowsMessage(DWORD code) {
+  wchar_t* text = nullptr;
+  const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+  DWORD n = FormatMessageW(flags, nullptr, code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                           reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  if (n == 0) n = FormatMessageW(flags, nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string s;
+  if (n > 0) {
+    s = fs::path(std::wstring(text, n)).string();
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '.')) s.pop_back();
+    if (!s.empty()) s[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[0])));
+  }
+  if (text) LocalFree(text);
+  return s.empty() ? "windows error " + std::to_string(code) : s;
+}
 
 // The file a path leads to: its symbolic links followed, also when the last
 // one leads nowhere yet (writing through it creates that file).
@@ -615,12 +644,75 @@ fs::path followLinks(const fs::path& path) {
   return p;  // a loop of links: opening it gives the system's message
 }
 
+// The spelling under which paths of files that do not exist yet are
+// compared: absolute, "." and ".." and the links of its existing part
+// resolved, one separator, and in upper case, since Windows takes names
+// that differ in case only ("Site.KVO", "site.kvo") for one name.
+std::string comparablePath(const fs::path& path) {
+  std::error_code ec;
+  fs::path spelled = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  if (ec) spelled = fs::absolute(path, ec).lexically_normal();
+  const std::wstring text = spelled.make_preferred().native();
+  std::wstring upper(text.size(), L'\0');
+  if (text.empty() || ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text.data(), static_cast<int>(text.size()),
+                                      upper.data(), static_cast<int>(upper.size()), nullptr, nullptr, 0) == 0)
+    upper = text;
+  return fs::path(upper).string();
+}
+
+// Writes all of `bytes` to a file opened with _wopen; 0 or the error number.
+int writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const unsigned part = static_cast<unsigned>(std::min<size_t>(bytes.size(), 1u << 30));
+    const int n = ::_write(fd, bytes.data(), part);
+    if (n < 0) return errno ? errno : EIO;
+    if (n == 0) return EIO;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return 0;
+}
+
+// The longest name of a file (NTFS, FAT with long names).
+constexpr size_t kNameMax = 255;
+
+// Removes the temporary files in `folder` that no running program holds:
+// the leftovers of a program that was stopped while it wrote them. A
+// program holds its temporary files open without letting others delete
+// them, so that their removal fails; one written within the last minute is
+// left alone too, since it may be between its closing and its taking its
+// place. Each folder is looked at once per process.
+void removeLeftovers(const fs::path& folder) {
+  static std::mutex lock;
+  static std::set<std::string> seen;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    if (!seen.insert(fileKey(folder)).second) return;
+  }
+  WIN32_FIND_DATAW found;
+  const HANDLE search = ::FindFirstFileW((folder / L"~korven-*.tmp").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  const auto ticks = [](const FILETIME& t) {
+    return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  constexpr std::uint64_t kMinute = 60ull * 10000000ull;  // in 100 ns
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    if (!isTemporaryName(fs::path(found.cFileName).string())) continue;
+    if (ticks(now) - ticks(found.ftLastWriteTime) < kMinute) continue;
+    ::DeleteFileW((folder / found.cFileName).c_str());
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+}
+
 }  // namespace
 
 std::string whyNotAFile(const fs::path& path) {
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);
-  if (ec) return ec.message();
+  if (st.type() == fs::file_type::not_found) return systemMessage(ENOENT);
+  if (ec) return systemMessage(EACCES);
   if (fs::is_directory(st)) return "is a directory";
   if (!fs::is_regular_file(st)) return "is not a regular file";
   return {};
@@ -628,19 +720,16 @@ std::string whyNotAFile(const fs::path& path) {
 
 std::string readFile(const fs::path& path, std::string& text, std::uintmax_t limit) {
   text.clear();
+  if (std::string why = whyNotAFile(path); !why.empty()) return why;
   std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  if (ec) return ec.message();
-  if (fs::is_directory(st)) return "is a directory";
-  if (!fs::is_regular_file(st)) return "is not a regular file";
   if (fs::file_size(path, ec) > limit) return tooLarge(limit);
-  std::FILE* file = _wfopen(path.c_str(), L"rb");
-  if (!file) return systemMessage(errno);
+  std::FILE* file = ::_wfopen(path.c_str(), L"rb");
+  if (!file) return systemMessage(errno ? errno : EACCES);
   char buffer[65536];
   size_t n = 0;
   while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
     text.append(buffer, n);
-    if (text.size() > limit) break;
+    if (text.size() > limit) break;  // it grew while it was read
   }
   const bool bad = std::ferror(file) != 0;
   std::fclose(file);
@@ -650,10 +739,22 @@ std::string readFile(const fs::path& path, std::string& text, std::uintmax_t lim
 }
 
 std::string fileKey(const fs::path& path) {
-  std::error_code ec;
-  fs::path key = fs::weakly_canonical(fs::absolute(path, ec), ec);
-  if (ec) key = fs::absolute(path, ec).lexically_normal();
-  return key.string();
+  // No inode numbers here: the volume's serial number and the file's index
+  // on the volume. Opened for its attributes only, sharing everything, so
+  // that a file another program holds open is examined too; a folder needs
+  // the backup flag to be opened at all.
+  const HANDLE handle = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+    ::CloseHandle(handle);
+    if (known)
+      return "#" + std::to_string(info.dwVolumeSerialNumber) + ":" +
+             std::to_string((static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+  }
+  return comparablePath(path);
 }
 
 std::string cannotReplace(const fs::path& path) {
@@ -662,24 +763,49 @@ std::string cannotReplace(const fs::path& path) {
   const fs::file_status st = fs::status(target, ec);
   if (fs::is_directory(st)) return shown(path) + ": " + systemMessage(EISDIR);
   if (fs::exists(st)) {
-    constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if (fs::is_regular_file(st) && (st.permissions() & kWrite) == fs::perms::none)
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
       return shown(path) + ": the file is read-only";
+    // A file another program holds open may refuse to be written, or to be
+    // replaced (deleted) while it may still be written: both are asked
+    // before any output of the set is replaced, so that the set goes
+    // together. Nothing is changed by asking.
+    const HANDLE handle = ::CreateFileW(target.c_str(), GENERIC_WRITE | DELETE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return shown(path) + ": " + windowsMessage(::GetLastError());
+    ::CloseHandle(handle);
     return {};
   }
   const fs::path folder = folderOf(target);
+  if (target.filename().wstring().size() > kNameMax)
+    return shown(path) + ": the name is longer than the " + std::to_string(kNameMax) +
+           " characters a file name may have";
   if (!fs::exists(folder, ec)) return shown(path) + ": the folder " + folder.string() + " does not exist";
   if (!fs::is_directory(folder, ec)) return shown(path) + ": " + folder.string() + " is not a folder";
   return {};
 }
 
 struct Replacement::Entry {
-  fs::path shown, target, temporary;
-  std::FILE* file = nullptr;
-  ~Entry() {
-    if (file) std::fclose(file);
-    std::error_code ec;
-    if (!temporary.empty()) fs::remove(temporary, ec);
+  fs::path shown;        // the path as the caller gave it
+  fs::path target;       // its symbolic links followed
+  std::string key;       // as fileKey gives it
+  bool existed = false;  // the target existed when it was begun
+  int fd = -1;           // the temporary file; -1 when closed
+  fs::path temporary;    // its name; empty once it took its place
+  bool done = false;     // put in place by the commit
+
+  ~Entry() { discard(); }
+
+  // Closes the temporary file and removes it.
+  void discard() {
+    if (fd >= 0) ::_close(fd);
+    fd = -1;
+    if (!temporary.empty()) {
+      ::_wunlink(temporary.c_str());
+      forgetName(temporary);
+      temporary.clear();
+    }
   }
 };
 
@@ -690,11 +816,30 @@ bool Replacement::begin(const fs::path& path) {
   auto entry = std::make_unique<Entry>();
   entry->shown = path;
   entry->target = followLinks(path);
-  entry->temporary = folderOf(entry->target) / newTemporaryName();
-  entry->file = _wfopen(entry->temporary.c_str(), L"wbx");
-  if (!entry->file) {
-    entry->temporary.clear();
-    return fail("cannot write " + shown(path) + ": " + systemMessage(errno));
+  entry->key = fileKey(entry->target);
+  std::error_code ec;
+  entry->existed = fs::exists(entry->target, ec);
+  for (const auto& other : entries_)
+    if (other->key == entry->key)
+      return fail("cannot write " + shown(path) + ": it is the same file as " + shown(other->shown));
+
+  const fs::path folder = folderOf(entry->target);
+  removeLeftovers(folder);
+  // A named temporary file, created exclusively by the system (the C
+  // library of Windows ignores the "x" of fopen), held open without letting
+  // others delete it, and listed for the stop of the program.
+  for (int attempt = 0; entry->fd < 0; ++attempt) {
+    if (attempt >= 100) return fail("cannot write " + shown(path) + ": " + systemMessage(EEXIST));
+    const fs::path name = folder / newTemporaryName();
+    std::lock_guard<std::mutex> lock(gate().names);
+    if (gate().stopping) return fail("cannot write " + shown(path) + ": the program is stopping");
+    entry->fd = ::_wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    if (entry->fd < 0) {
+      if (errno == EEXIST) continue;
+      return fail("cannot write " + shown(path) + ": " + systemMessage(errno));
+    }
+    gate().temporaries.insert(name.string());
+    entry->temporary = name;
   }
   current_ = entry.get();
   entries_.push_back(std::move(entry));
@@ -703,34 +848,86 @@ bool Replacement::begin(const fs::path& path) {
 
 bool Replacement::append(std::string_view bytes) {
   if (!error_.empty() || committed_ || !current_) return false;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), current_->file) != bytes.size())
-    return fail("cannot write " + shown(current_->shown) + ": " + systemMessage(errno));
+  if (int error = writeAll(current_->fd, bytes))
+    return fail("cannot write " + shown(current_->shown) + ": " + systemMessage(error));
   return true;
 }
 
 bool Replacement::commit() {
   if (!error_.empty()) return false;
-  for (const auto& e : entries_) {
-    const bool flushed = std::fflush(e->file) == 0;
-    const bool closed = std::fclose(e->file) == 0;
-    e->file = nullptr;
-    if (!flushed || !closed) return fail("cannot write " + shown(e->shown) + ": " + systemMessage(errno));
+  if (committed_) return true;
+  Gate& g = gate();
+  std::shared_lock<std::shared_mutex> open(g.commits, std::defer_lock);
+  {
+    std::lock_guard<std::mutex> lock(g.names);
+    if (g.stopping) return fail("the outputs were not replaced: the program is stopping");
   }
-  std::shared_lock<std::shared_mutex> open(gate().commits);
+  open.lock();
+
+  // Every file complete on the disk's side (and on the disk itself when
+  // asked) and closed: a file open here could not be moved.
   for (const auto& e : entries_) {
-    std::error_code ec;
-    fs::rename(e->temporary, e->target, ec);
-    if (ec) return fail("cannot replace " + shown(e->shown) + ": " + ec.message());
-    e->temporary.clear();
+    int error = 0;
+    if (options_.durable && ::_commit(e->fd) != 0) error = errno;
+    if (::_close(e->fd) != 0 && error == 0) error = errno;
+    e->fd = -1;
+    if (error) return fail("cannot write " + shown(e->shown) + ": " + systemMessage(error));
+  }
+
+  // Each in the place of its old one, in one step of the system. Windows
+  // cannot swap two names, so a file already put in place when a later one
+  // fails keeps its new content (the failure says so); a new one goes.
+  const DWORD flags = MOVEFILE_REPLACE_EXISTING | (options_.durable ? MOVEFILE_WRITE_THROUGH : 0);
+  for (size_t k = 0; k < entries_.size(); ++k) {
+    Entry& e = *entries_[k];
+    if (::MoveFileExW(e.temporary.c_str(), e.target.c_str(), flags)) {
+      forgetName(e.temporary);
+      e.temporary.clear();
+      e.done = true;
+      continue;
+    }
+    std::string failure = "cannot replace " + shown(e.shown) + ": " + windowsMessage(::GetLastError());
+    for (size_t i = k; i-- > 0;) {
+      Entry& d = *entries_[i];
+      if (d.existed)
+        failure += "; " + shown(d.shown) + " was replaced all the same";
+      else
+        ::DeleteFileW(d.target.c_str());
+    }
+    return fail(failure);
   }
   committed_ = true;
   return true;
 }
 
-void stopReplacing() { gate().commits.lock(); }
+void stopReplacing() {
+  Gate& g = gate();
+  {
+    std::lock_guard<std::mutex> lock(g.names);
+    g.stopping = true;
+  }
+  // Held to the end: no commit starts any more. The temporary files are
+  // open and cannot be removed here; the next replacement in their folder
+  // removes them.
+  g.commits.lock();
+}
 
-void stopOnlyBetweenCommits() {}
+namespace {
 
+BOOL WINAPI stopOnControl(DWORD) {
+  stopReplacing();
+  return FALSE;  // on to the system's own handler, which ends the program
+}
+
+}  // namespace
+
+void stopOnlyBetweenCommits() {
+  static std::once_flag once;
+  std::call_once(once, [] { ::SetConsoleCtrlHandler(stopOnControl, TRUE); });
+}
+
+#else
+#error "korvenplatform knows the file calls of POSIX systems and of Windows"
 #endif
 
 Replacement::Replacement() : Replacement(Options{}) {}

@@ -1,7 +1,5 @@
 // The korven command-line runner.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "korven/test/files.h"
+#include "process_support.h"
 
 namespace fs = std::filesystem;
 
@@ -25,17 +24,10 @@ struct Result {
   std::string out;
 };
 
+// korven ARGS, both streams in one, in the order written.
 Result run(const std::string& args) {
-  std::string cmd = std::string(KORVEN_CLI_PATH) + " " + args + " 2>&1";
-  Result r{-1, {}};
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-  int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  const testing_support::ProgramRun r = testing_support::runProgram(KORVEN_CLI_PATH, args, {}, true);
+  return {r.exitCode, r.out};
 }
 
 // Standard output and standard error apart.
@@ -45,14 +37,8 @@ struct SplitResult {
 };
 
 SplitResult runSplit(const std::string& args) {
-  const korven::test::TempFolder folder("cli-err");
-  const fs::path errFile = folder / "stderr";
-  Result r = run(args + " 2>" + errFile.string() + " #");
-  SplitResult s;
-  s.exitCode = r.exitCode;
-  s.out = r.out;
-  s.err = ReadFile(errFile);
-  return s;
+  const testing_support::ProgramRun r = testing_support::runProgram(KORVEN_CLI_PATH, args);
+  return {r.exitCode, r.out, r.err};
 }
 
 std::vector<std::string> linesOf(const std::string& text) {

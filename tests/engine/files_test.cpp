@@ -1,8 +1,6 @@
 // The replacement of output files, the bounded reads and the terminal text
 // of korven/platform, below the commands that use them.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -46,9 +44,13 @@ TEST_F(Files, ASetTakesItsPlacesTogether) {
     const fs::path dir = root_ / (named ? "named" : "unnamed");
     fs::create_directories(dir / "elsewhere");
     WriteFile(dir / "old.txt", "old");
-    fs::permissions(dir / "old.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     WriteFile(dir / "elsewhere" / "target.txt", "old target");
+#if !defined(_WIN32)
+    fs::permissions(dir / "old.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink("elsewhere/target.txt", dir / "link.txt");
+#else
+    WriteFile(dir / "link.txt", "");  // no symbolic links here: a plain file
+#endif
     Replacement set({.durable = named, .namedTemporaries = named});
     ASSERT_TRUE(set.write(dir / "old.txt", "new"));
     ASSERT_TRUE(set.write(dir / "fresh.txt", "fresh"));
@@ -60,17 +62,24 @@ TEST_F(Files, ASetTakesItsPlacesTogether) {
     EXPECT_FALSE(fs::exists(dir / "fresh.txt"));
     ASSERT_TRUE(set.commit()) << set.error();
     EXPECT_EQ(ReadFile(dir / "old.txt"), "new");
+    EXPECT_EQ(ReadFile(dir / "fresh.txt"), "fresh");
+#if !defined(_WIN32)
     EXPECT_EQ(fs::status(dir / "old.txt").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(ReadFile(dir / "fresh.txt"), "fresh");
     EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
     EXPECT_EQ(ReadFile(dir / "elsewhere" / "target.txt"), "new target");
+#else
+    EXPECT_EQ(ReadFile(dir / "link.txt"), "new target");
+#endif
     EXPECT_EQ(others(dir, {"old.txt", "fresh.txt", "link.txt", "elsewhere"}), std::vector<std::string>{});
   }
 }
 
 // When one file of a set cannot take its place, the files already put in
-// place get their old content back, and nothing of the set is left.
+// place get their old content back (where the system can swap two names:
+// not on Windows, where the failure names them), and nothing of the set is
+// left.
+#if !defined(_WIN32)
 TEST_F(Files, AFailureInTheMiddleOfACommitPutsTheOldFilesBack) {
   for (const bool named : {false, true}) {
     SCOPED_TRACE(named ? "named temporary files" : "unnamed temporary files");
@@ -89,6 +98,7 @@ TEST_F(Files, AFailureInTheMiddleOfACommitPutsTheOldFilesBack) {
     EXPECT_EQ(others(dir, {"a.txt"}), std::vector<std::string>{});
   }
 }
+#endif
 
 // Reads stop at their bound, also for a file that is exactly that large.
 TEST_F(Files, ReadsAreBounded) {

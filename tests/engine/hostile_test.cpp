@@ -6,12 +6,14 @@
 // replaced otherwise, never a mix of the two), that no temporary file is
 // left, and that no output ever holds NaN, Inf or a field of asterisks.
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -282,12 +284,6 @@ TEST_F(HostileRuns, OutputsThatCannotBeWrittenLeaveThePreviousOnes) {
     const char* message;  // after the file's name; nullptr: the run completes
   };
   const std::vector<Situation> situations = {
-      {"a full disk",
-       [](const fs::path& f) {
-         fs::remove(f);
-         fs::create_symlink("/dev/full", f);
-       },
-       ": no space left on device"},
       {"a read-only file",
        [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read); },
        ": the file is read-only"},
@@ -297,6 +293,13 @@ TEST_F(HostileRuns, OutputsThatCannotBeWrittenLeaveThePreviousOnes) {
          fs::create_directory(f);
        },
        ": is a directory"},
+#if !defined(_WIN32)
+      {"a full disk",
+       [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_symlink("/dev/full", f);
+       },
+       ": no space left on device"},
       {"a symbolic link to a file elsewhere",
        [](const fs::path& f) {
          fs::create_directories(f.parent_path() / "elsewhere");
@@ -304,6 +307,7 @@ TEST_F(HostileRuns, OutputsThatCannotBeWrittenLeaveThePreviousOnes) {
          fs::create_symlink(fs::path("elsewhere") / f.filename(), f);
        },
        nullptr},
+#endif
   };
   int n = 0;
   for (const Situation& situation : situations) {
@@ -380,8 +384,9 @@ TEST_F(HostileRuns, NoOutputReplacesADataFileOfTheCommand) {
       EXPECT_EQ(ReadFile(dir / own), project);
       EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     }
-    // The output of another job, reached through a symbolic link (the t-z
-    // listing is shared by the jobs of a folder and is no clash).
+    // The output of another job, reached through a symbolic link (a hard
+    // link on Windows, where the identity of a file is its volume and index;
+    // the t-z listing is shared by the jobs of a folder and is no clash).
     if (kind.file("a") != "TZDATA.DAT") {
       const fs::path dir = root_ / ("other-output" + std::to_string(n));
       fs::create_directories(dir / "b");
@@ -389,7 +394,11 @@ TEST_F(HostileRuns, NoOutputReplacesADataFileOfTheCommand) {
       WriteFile(dir / "b" / "b.kvd", project);
       ASSERT_EQ(korven(dir, "run --json --csv a.kvd b/b.kvd").exitCode, 0);
       fs::remove(dir / "b" / kind.file("b"));
+#if defined(_WIN32)
+      fs::create_hard_link(dir / kind.file("a"), dir / "b" / kind.file("b"));
+#else
       fs::create_symlink(fs::absolute(dir / kind.file("a")), dir / "b" / kind.file("b"));
+#endif
       const auto before = outputSet(dir / "b", "b");
       WriteFile(dir / "a.kvd", withValue(project, 5, 3, "350"));
       WriteFile(dir / "b" / "b.kvd", withValue(project, 5, 3, "350"));
@@ -408,6 +417,10 @@ TEST_F(HostileRuns, NoOutputReplacesADataFileOfTheCommand) {
     }
   }
 }
+
+// The system's limits and ways of stopping a program: long names, signals,
+// locks, devices, FIFOs and escape sequences in names are those of Linux.
+#if !defined(_WIN32)
 
 // A file name the system can read may still be too long for an output
 // derived from it: the run says so before it writes anything.
@@ -665,6 +678,8 @@ TEST_F(HostileRuns, TerminalOutputEscapesControlCharacters) {
     EXPECT_NE(t.err.find("\"1\\x1B[31m0\" is not a number"), std::string::npos) << t.err;
   }
 }
+
+#endif
 
 TEST_F(HostileRuns, DataFileThatIsMissingOrAFolderTouchesNothing) {
   const fs::path dir = preparedFolder("missing", "sand-clay-english.kvd");

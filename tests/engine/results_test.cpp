@@ -1,7 +1,6 @@
 // The results of a run as data: the JSON document and the CSV tables against
 // the plot data file of the same run, and the warnings with their depths.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>

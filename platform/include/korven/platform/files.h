@@ -78,7 +78,11 @@ struct OutputFile {
 // write and the close checked; commit() then puts all of them in place at
 // once. When one cannot be written or put in place, none is: the files
 // already put in place get their old content back where the system can swap
-// two names in one step, and nothing of the new set is left.
+// two names in one step (Linux), and nothing of the new set is left. Windows
+// cannot swap names: there each file takes its place in one step of the
+// system (MoveFileEx), and a failure after the first names the files that
+// were replaced all the same; what could fail there (a file held open by
+// another program, read-only, a folder) is asked before anything is written.
 //
 // - A symbolic link is followed: the file it leads to is replaced, the link
 //   kept. A new file replacing an old one keeps the old one's permissions.
@@ -146,8 +150,9 @@ void stopReplacing();
 // the program only between commits: the signals are blocked in the calling
 // thread, which must be the only one so far (the threads it starts inherit
 // the block), and a thread of their own waits for them, calls
-// stopReplacing() and then ends the program by the same signal. Does
-// nothing on systems without such signals.
+// stopReplacing() and then ends the program by the same signal. On Windows
+// a console control handler (Ctrl+C, Ctrl+Break, the window closed) calls
+// stopReplacing() before the system ends the program.
 void stopOnlyBetweenCommits();
 
 }  // namespace korven::files
