@@ -50,10 +50,17 @@ test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# intercept_tls_get_addr=0: LeakSanitizer does not follow the thread-local
+# blocks that glibc allocates for libraries loaded later (Qt's JPEG plugin
+# allocates one when a PDF compresses a fill pattern); with GCC 12's
+# sanitizers and glibc 2.36 its record of them can go stale when glibc moves
+# its table of them, and the leak check at exit then crashes on a stale
+# record, depending only on the layout of the heap. Leaks are still found;
+# memory reachable only from such a block would be reported, not hidden.
 test-sanitize: deps
 	@cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVEN_SANITIZE=ON -DKORVEN_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
-	@cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=intercept_tls_get_addr=0 ctest --output-on-failure -j $(JOBS)
 
 # The Debian package, built by CPack into $(BUILD)/ and listed.
 package: build
