@@ -8,10 +8,12 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "korven/app/datawindows.h"
 #include "korven/app/filenames.h"
 #include "korven/paint/projectfooter.h"
+#include "korven/platform/terminal.h"
 #include "korven/plot/widgets/plotform.h"
 #include "korven/units/numtext.h"
 #include "korven/window/enginelibrary.h"
@@ -29,8 +31,9 @@ void PrintHelp() {
       "       korvenw --help\n"
       "\n"
       "Opens the drilled-shaft project FILE.kvd in the desktop application, or a\n"
-      "new project when no file is named or the file does not exist. A name\n"
-      "without a period means NAME.kvd.\n"
+      "new project when no file is named (a file that does not exist or cannot\n"
+      "be read is named in a message, and a new project opened). A name without\n"
+      "a period means NAME.kvd.\n"
       "\n"
       "  --version   print the version and the engine library that every analysis\n"
       "              loads, then exit (exit status 1 when it cannot be loaded)\n"
@@ -66,6 +69,16 @@ int PrintVersion(int argc, char** argv) {
   return 0;
 }
 
+// The exit code of a command that printed to standard output: failed when
+// what it printed did not arrive (a full disk, a closed pipe).
+int Printed(int status) {
+  if (std::string reason; !korven::files::standardOutputWritten(reason)) {
+    std::fprintf(stderr, "korvenw: cannot write to standard output: %s\n", reason.c_str());
+    return status == 0 ? 1 : status;
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,9 +86,9 @@ int main(int argc, char** argv) {
   // plain terminal too.
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     PrintHelp();
-    return 0;
+    return Printed(0);
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) return PrintVersion(argc, argv);
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) return Printed(PrintVersion(argc, argv));
 
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QString::fromLatin1(korven::window::TMainSettings::kOrganisation));

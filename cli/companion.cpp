@@ -6,10 +6,13 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform.h"
+
 #ifdef _WIN32
 #include <process.h>
 #include <windows.h>
 #else
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 extern char** environ;
@@ -35,6 +38,29 @@ fs::path OwnFolder(const char* argv0) {
   return fs::absolute(fs::path(argv0), ec).parent_path();
 }
 
+#ifdef _WIN32
+// One argument as the C runtime reads it back from a command line: quoted
+// when it holds blanks or quotes, with the backslashes before a quote
+// doubled.
+std::wstring QuotedArgument(const std::wstring& arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
+  std::wstring out = L"\"";
+  std::size_t backslashes = 0;
+  for (wchar_t c : arg) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(2 * backslashes, L'\\');
+  out += L'"';
+  return out;
+}
+#endif
+
 }  // namespace
 
 int RunCompanion(const char* argv0, const std::string& command, const std::string& name,
@@ -55,19 +81,36 @@ int RunCompanion(const char* argv0, const std::string& command, const std::strin
   std::vector<std::string> args;
   args.push_back(program.string());
   args.insert(args.end(), rest.begin(), rest.end());
-  std::vector<char*> pointers;
-  for (std::string& a : args) pointers.push_back(a.data());
-  pointers.push_back(nullptr);
 #ifdef _WIN32
-  const intptr_t status = _spawnv(_P_WAIT, args[0].c_str(), pointers.data());
+  // The arguments are UTF-8 (korven reads its own command line so); the
+  // wide spawn passes them on whole, each quoted as the C runtime of the
+  // started program splits its command line.
+  std::vector<std::wstring> wide;
+  for (const std::string& a : args) wide.push_back(QuotedArgument(pathOfArgument(a).wstring()));
+  std::vector<const wchar_t*> widePointers;
+  for (const std::wstring& a : wide) widePointers.push_back(a.c_str());
+  widePointers.push_back(nullptr);
+  const intptr_t status = _wspawnv(_P_WAIT, program.c_str(), widePointers.data());
   if (status < 0) {
     std::cerr << who << "cannot start " << program.string() << "\n";
     return 2;
   }
   return static_cast<int>(status);
 #else
+  std::vector<char*> pointers;
+  for (std::string& a : args) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  // The program starts with no signal blocked, whatever this one blocks.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t pid = 0;
-  if (const int error = posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, pointers.data(), environ); error != 0) {
+  const int error = posix_spawn(&pid, args[0].c_str(), nullptr, &attributes, pointers.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  if (error != 0) {
     std::cerr << who << "cannot start " << program.string() << ": " << std::generic_category().message(error) << "\n";
     return 2;
   }

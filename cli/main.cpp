@@ -4,21 +4,22 @@
 // returning the exit code; main only dispatches.
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <cstdio>
-#if !defined(_WIN32)
-#include <sys/stat.h>
-#endif
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "korven/console.h"
 #include "korven/engine.h"
+#include "korven/platform/files.h"
+#include "korven/platform/terminal.h"
+#include "platform.h"
 #include "results_output.h"
 #include "plot_command.h"
 #include "report_command.h"
@@ -36,6 +37,9 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;  // at least one run failed
 constexpr int kExitUsage = 2;
+constexpr int kExitErrors = 3;  // every run wrote its results, but at least one run's notes hold an ERROR block
+
+using korven::files::terminalText;
 
 void usage(std::ostream& out) {
   out << "Usage: korven run [-j N] [--summary] [--json] [--csv] FILE.kvd [FILE.kvd ...]\n"
@@ -69,34 +73,46 @@ void usage(std::ostream& out) {
          "\n"
          "  --version   print the program's version\n"
          "\n"
-         "Files written next to each data file NAME.kvd (existing ones are replaced,\n"
-         "all together or not at all):\n"
+         "Files written next to each data file NAME.kvd:\n"
          "  NAME.kvo              the report: input echo, capacity tables, settlement tables\n"
          "  NAME.kvp              the plot data file: capacity and load-settlement curves\n"
          "  NAME.kvr              the run notes: warnings and errors of the analysis\n"
          "  TZDATA.DAT            the load-transfer (t-z) curves of the latest t-z analysis\n"
          "                        in that folder: side curves per layer and the base curve\n"
-         "                        (shafts whose tip is in soil)\n"
+         "                        (shafts whose tip is in soil; not written by a failed run)\n"
          "  NAME.json             with --json: input, capacity rows, design and most\n"
          "                        efficient shafts, settlement curves, warnings, status\n"
          "  NAME-capacity.csv     with --csv: one line per capacity row\n"
          "  NAME-settlement.csv   with --csv: one line per load-settlement point\n"
+         "The files of a run replace the old ones together, once all are written in\n"
+         "full; a run that cannot write one of them leaves all of them as they were.\n"
+         "No output replaces a data file of the same command. Stopped by Ctrl+C or\n"
+         "kill, a run leaves each set of files old or new; killed with kill -9 or by\n"
+         "a power cut while its files take their places, it may leave some new files\n"
+         "beside old ones, or a file ~korven-*.tmp, which the next run in that folder\n"
+         "removes: run it again.\n"
          "\n"
          "Output: one status line per data file, in the order of the arguments (also\n"
          "with -j). Completed runs go to standard output, with the number of warning\n"
          "and error blocks in their run notes and one line per kind of warning with\n"
-         "its layer and depths; failed runs go to standard error with the reason.\n"
+         "its layer and depths; runs whose notes hold an ERROR block (ERRORS) and\n"
+         "failed runs (FAILED) go to standard error.\n"
          "\n"
          "Exit codes:\n"
-         "  0  every run completed (verify: every figure within its tolerance)\n"
-         "  1  a run failed or a file could not be written (verify: a figure outside\n"
-         "     its tolerance, or an example that could not be run)\n"
-         "  2  usage error: unknown command or option, missing data file, bad -j\n";
+         "  0  every run completed without an ERROR block (verify: every figure within\n"
+         "     its tolerance)\n"
+         "  1  a run failed: its data file could not be read or was refused, an output\n"
+         "     could not be written, or standard output could not be written (verify: a\n"
+         "     figure outside its tolerance, or an example that could not be run)\n"
+         "  2  usage error: unknown command or option, no data file given, bad -j\n"
+         "  3  every run wrote its results, but the run notes of one hold an ERROR block:\n"
+         "     the figures rest on input the analysis could not use (read the notes)\n";
 }
 
 std::string statusText(int status) {
   switch (status) {
     case korven::kStatusOk: return "ok";
+    case korven::kStatusCompletedWithErrors: return "completed with errors";
     case korven::kStatusTzNoConvergence: return "t-z analysis failed: side curve below the strength profile";
     case korven::kStatusTzBadCurve: return "t-z analysis failed: tip below the strength profile";
     case korven::kStatusFileOpen: return "cannot write an output file";
@@ -110,7 +126,9 @@ std::string statusText(int status) {
 
 // Headline figures of a report: the most efficient shaft block.
 std::string summaryOf(const fs::path& report) {
-  std::ifstream in(report);
+  std::string text;
+  korven::files::readFile(report, text);
+  std::istringstream in(text);
   std::string line, out;
   bool inBlock = false;
   while (std::getline(in, line)) {
@@ -125,7 +143,7 @@ std::string summaryOf(const fs::path& report) {
 // name of a data file without its extension, as the desktop application
 // reads its command line ("site" is "site.kvd").
 fs::path dataFileOf(const std::string& arg) {
-  fs::path path(arg);
+  fs::path path = korven::cli::pathOfArgument(arg);
   if (path.filename().string().find('.') == std::string::npos && !path.filename().empty()) path += ".kvd";
   return path;
 }
@@ -144,10 +162,10 @@ korven::RunFiles runFilesOf(const fs::path& input) {
 struct Job {
   fs::path input;
   korven::RunFiles files;
+  std::vector<fs::path> moreOutputs;  // NAME.json, NAME-capacity.csv, NAME-settlement.csv, as asked
   korven::RunOutcome outcome;
   bool run = true;  // false: refused before running (outcome says why)
   korven::RunResults results;
-  std::string outputError;  // why NAME.json or a CSV table could not be written
 };
 
 // A figure of a summary line: up to two decimals, no trailing zeros.
@@ -175,7 +193,10 @@ std::string messageSummary(const korven::RunResults& r) {
   };
   std::vector<Group> groups;
   for (const korven::RunMessage& m : r.messages) {
-    auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.first->code == m.code; });
+    // Messages of one kind and text: the steps of one warning, or one
+    // warning of the input.
+    auto g = std::find_if(groups.begin(), groups.end(),
+                          [&](const Group& x) { return x.first->code == m.code && x.first->text == m.text; });
     if (g == groups.end()) {
       Group group;
       group.first = &m;
@@ -215,110 +236,129 @@ std::string messageSummary(const korven::RunResults& r) {
   return out;
 }
 
-// The lines of a finished job: completed runs on standard output, failures
-// on standard error.
+// The lines of a finished job: completed runs on standard output, runs with
+// ERROR blocks and failures on standard error. Whatever came from a file or
+// an argument is printed as text, never as terminal commands.
 void report(const Job& job, bool summary) {
   const korven::RunOutcome& o = job.outcome;
+  const std::string input = terminalText(job.input.string());
+  const std::string notes = terminalText(job.files.notes.string());
+  const std::string reportFile = terminalText(job.files.report.string());
   if (o.status == korven::kStatusOk) {
-    std::cout << "OK     " << job.input.string() << ": ok";
+    std::cout << "OK     " << input << ": ok";
     if (o.warnings > 0)
-      std::cout << ", " << o.warnings << (o.warnings == 1 ? " warning" : " warnings") << " \u2014 see "
-                << job.files.notes.string();
-    std::cout << "; report " << job.files.report.string() << "\n";
-    std::cout << messageSummary(job.results);
-    if (summary) std::cout << summaryOf(job.files.report);
+      std::cout << ", " << o.warnings << (o.warnings == 1 ? " warning" : " warnings") << " \u2014 see " << notes;
+    std::cout << "; report " << reportFile << "\n";
+    std::cout << terminalText(messageSummary(job.results));
+    if (summary) std::cout << terminalText(summaryOf(job.files.report));
     std::cout.flush();
+  } else if (o.status == korven::kStatusCompletedWithErrors && o.outputsWritten) {
+    const int warnings = o.warnings - o.errors;
+    std::cerr << "ERRORS " << input << ": completed with errors: " << o.errors
+              << (o.errors == 1 ? " ERROR block" : " ERROR blocks");
+    if (warnings > 0) std::cerr << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
+    std::cerr << " \u2014 see " << notes << "; report " << reportFile << "\n";
+    std::cerr << terminalText(messageSummary(job.results));
+    if (summary) std::cerr << terminalText(summaryOf(job.files.report));
   } else {
-    std::cerr << "FAILED " << job.input.string() << ": " << (o.reason.empty() ? statusText(o.status) : o.reason)
-              << " (status " << o.status << ")";
-    if (o.outputsWritten) std::cerr << "; see " << job.files.notes.string();
+    std::cerr << "FAILED " << input << ": "
+              << terminalText(o.reason.empty() ? statusText(o.status) : o.reason) << " (status " << o.status << ")";
+    if (o.outputsWritten) std::cerr << "; see " << notes;
     std::cerr << "\n";
   }
-  if (!job.outputError.empty()) std::cerr << "FAILED " << job.input.string() << ": " << job.outputError << "\n";
   std::cerr.flush();
 }
 
-// NAME.json, NAME-capacity.csv and NAME-settlement.csv next to the data file,
-// as asked. Returns the reason when one could not be written.
-std::string writeResults(const Job& job, bool json, bool csv) {
-  std::string error;
-  const fs::path stem = fs::path(job.input).replace_extension();
+// The texts of NAME.json, NAME-capacity.csv and NAME-settlement.csv, as
+// asked, in the order of Job::moreOutputs.
+std::vector<std::string> resultTexts(const Job& job, const korven::RunOutcome& outcome, bool json, bool csv) {
+  std::vector<std::string> texts;
   if (json) {
-    const std::string status = job.outcome.status == korven::kStatusOk ? "ok"
-                               : job.outcome.reason.empty()            ? statusText(job.outcome.status)
-                                                                       : job.outcome.reason;
+    const std::string status = outcome.status == korven::kStatusOk ? "ok"
+                               : outcome.reason.empty()            ? statusText(outcome.status)
+                                                                   : outcome.reason;
     const korven::cli::RunHeading heading{std::string("korven ") + KORVEN_VERSION, job.input.string(), status};
-    if (!korven::cli::writeWholeFile(fs::path(job.input).replace_extension(".json"),
-                                     korven::cli::resultsJson(job.results, heading), error))
-      return error;
+    texts.push_back(korven::cli::resultsJson(job.results, heading));
   }
   if (csv) {
-    if (!korven::cli::writeWholeFile(stem.string() + "-capacity.csv", korven::cli::capacityCsv(job.results), error) ||
-        !korven::cli::writeWholeFile(stem.string() + "-settlement.csv", korven::cli::settlementCsv(job.results),
-                                     error))
-      return error;
+    texts.push_back(korven::cli::capacityCsv(job.results));
+    texts.push_back(korven::cli::settlementCsv(job.results));
   }
-  return {};
-}
-
-// A key that is the same for every spelling of one path: for an existing
-// file its device and file number (one system call, whatever the depth of the
-// path: planning a batch of thousands of files stays quick, and hard links
-// count as the same file), otherwise the absolute path with "." and ".." and
-// the symbolic links of its existing part resolved.
-std::string pathKey(const fs::path& path) {
-#if !defined(_WIN32)
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0)
-    return "#" + std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
-           std::to_string(static_cast<unsigned long long>(st.st_ino));
-#endif
-  std::error_code ec;
-  fs::path key = fs::weakly_canonical(fs::absolute(path, ec), ec);
-  if (ec) key = fs::absolute(path).lexically_normal();
-  return key.string();
+  return texts;
 }
 
 // The jobs of a batch: each data file once, however it is spelled, and no
-// two jobs writing the same outputs.
-std::vector<Job> planJobs(const std::vector<std::string>& names) {
-  std::vector<Job> jobs;
-  // A single data file can meet no other: its run checks its own paths.
-  if (names.size() == 1) {
-    Job job;
-    job.input = dataFileOf(names.front());
-    job.files = runFilesOf(job.input);
-    jobs.push_back(std::move(job));
-    return jobs;
-  }
-  std::map<std::string, size_t> inputs;   // key of a data file -> its job
-  std::map<std::string, size_t> outputs;  // key of an output -> the job writing it
-  for (const std::string& name : names) {
-    const fs::path input = dataFileOf(name);
-    const std::string inputKey = pathKey(input);
-    const auto same = inputs.find(inputKey);
-    if (same != inputs.end()) {
-      std::cerr << "korven: " << name << " is the same data file as " << jobs[same->second].input.string()
-                << "; it is analysed once\n";
-      continue;
-    }
+// output of any job in the place of a data file of the batch or of an
+// output of another job (the t-z listing TZDATA.DAT of one folder is shared:
+// it holds the latest t-z analysis there). All is decided before anything
+// is written.
+std::vector<Job> planJobs(const std::vector<std::string>& names, bool json, bool csv) {
+  const auto jobOf = [&](const fs::path& input) {
     Job job;
     job.input = input;
     job.files = runFilesOf(input);
-    std::vector<std::string> outputKeys;
-    for (const fs::path& out : {job.files.report, job.files.plot, job.files.notes}) {
-      outputKeys.push_back(pathKey(out));
-      const auto other = outputs.find(outputKeys.back());
-      if (other != outputs.end() && job.run) {
+    const fs::path stem = fs::path(input).replace_extension();
+    if (json) job.moreOutputs.push_back(fs::path(input).replace_extension(".json"));
+    if (csv) {
+      job.moreOutputs.push_back(stem.string() + "-capacity.csv");
+      job.moreOutputs.push_back(stem.string() + "-settlement.csv");
+    }
+    return job;
+  };
+  std::vector<Job> jobs;
+  // A single data file can meet no other: its run checks its own paths,
+  // all of them (korven::analyse).
+  if (names.size() == 1) {
+    jobs.push_back(jobOf(dataFileOf(names.front())));
+    return jobs;
+  }
+  std::map<std::string, size_t> inputs;  // key of a data file -> its job
+  for (const std::string& name : names) {
+    const fs::path input = dataFileOf(name);
+    const std::string key = korven::files::fileKey(input);
+    const auto same = inputs.find(key);
+    if (same != inputs.end()) {
+      std::cerr << "korven: " << terminalText(name) << " is the same data file as "
+                << terminalText(jobs[same->second].input.string()) << "; it is analysed once\n";
+      continue;
+    }
+    inputs.emplace(key, jobs.size());
+    jobs.push_back(jobOf(input));
+  }
+
+  struct Written {
+    size_t job;
+    bool listing;
+  };
+  std::map<std::string, Written> outputs;  // key of an output -> the job writing it
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    Job& job = jobs[j];
+    std::vector<std::pair<fs::path, bool>> paths = {
+        {job.files.report, false}, {job.files.plot, false}, {job.files.notes, false}};
+    paths.push_back({job.files.tzFolder / "TZDATA.DAT", true});
+    for (const fs::path& more : job.moreOutputs) paths.push_back({more, false});
+    std::vector<std::pair<std::string, bool>> keys;
+    for (const auto& [out, listing] : paths) {
+      const std::string key = korven::files::fileKey(out);
+      const auto data = inputs.find(key);
+      std::string clash;
+      if (data != inputs.end())
+        clash = data->second == j ? "its output " + out.string() + " is the data file itself"
+                                  : "its output " + out.string() + " would replace the data file " +
+                                        jobs[data->second].input.string();
+      const auto other = outputs.find(key);
+      if (clash.empty() && other != outputs.end() && !(listing && other->second.listing))
+        clash = "its output " + out.string() + " would replace that of " + jobs[other->second.job].input.string();
+      if (!clash.empty()) {
         job.run = false;
         job.outcome.status = korven::kStatusFileOpen;
-        job.outcome.reason = "its output " + out.string() + " would replace that of " + jobs[other->second].input.string();
+        job.outcome.reason = clash;
+        break;
       }
+      keys.push_back({key, listing});
     }
-    inputs.emplace(inputKey, jobs.size());
     if (job.run)
-      for (const std::string& key : outputKeys) outputs.emplace(key, jobs.size());
-    jobs.push_back(job);
+      for (const auto& [key, listing] : keys) outputs.emplace(key, Written{j, listing});
   }
   return jobs;
 }
@@ -350,7 +390,7 @@ int commandRun(const std::vector<std::string>& args) {
       usage(std::cout);
       return kExitOk;
     } else if (!a.empty() && a[0] == '-') {
-      std::cerr << "korven: unknown option '" << a << "' (korven --help lists the options)\n";
+      std::cerr << "korven: unknown option '" << terminalText(a) << "' (korven --help lists the options)\n";
       return kExitUsage;
     } else {
       names.push_back(a);
@@ -361,7 +401,10 @@ int commandRun(const std::vector<std::string>& args) {
     return kExitUsage;
   }
 
-  std::vector<Job> jobs = planJobs(names);
+  // Ctrl+C and kill stop the batch only between the replacements of two
+  // sets of files, and leave no temporary file.
+  korven::files::stopOnlyBetweenCommits();
+  std::vector<Job> jobs = planJobs(names, json, csv);
   // Jobs run in any order; their lines are printed in the order of the
   // arguments, each as soon as it and every job before it are done.
   std::vector<char> done(jobs.size(), 0);
@@ -374,11 +417,12 @@ int commandRun(const std::vector<std::string>& args) {
       if (job.run) {
         korven::RunOptions options;
         options.results = &job.results;
+        // The results as data go with the run files, in the same step.
+        options.moreOutputs.paths = job.moreOutputs;
+        options.moreOutputs.texts = [&job, json, csv](const korven::RunOutcome& outcome) {
+          return resultTexts(job, outcome, json, csv);
+        };
         job.outcome = korven::analyse(job.files, options);
-        // The results as data go with the run files: a run that wrote none
-        // (a missing data file, an output that cannot be replaced) writes
-        // none of them either.
-        if ((json || csv) && job.outcome.outputsWritten) job.outputError = writeResults(job, json, csv);
       }
       std::lock_guard<std::mutex> lock(printLock);
       done[i] = 1;
@@ -398,9 +442,12 @@ int commandRun(const std::vector<std::string>& args) {
   }
 
   const bool anyFailed = std::any_of(jobs.begin(), jobs.end(), [](const Job& j) {
-    return j.outcome.status != korven::kStatusOk || !j.outputError.empty();
+    return j.outcome.status != korven::kStatusOk && j.outcome.status != korven::kStatusCompletedWithErrors;
   });
-  return anyFailed ? kExitFailed : kExitOk;
+  const bool anyErrors = std::any_of(jobs.begin(), jobs.end(), [](const Job& j) {
+    return j.outcome.status == korven::kStatusCompletedWithErrors;
+  });
+  return anyFailed ? kExitFailed : anyErrors ? kExitErrors : kExitOk;
 }
 
 int commandHelp(const std::vector<std::string>&) {
@@ -424,7 +471,9 @@ int commandVerify(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  // File names and the dash of the status lines reach a console as written.
+  korven::ConsoleOutput out(std::cout, true), err(std::cerr, false);
+  const std::vector<std::string> args = korven::cli::commandLineArguments(argc, argv);
   if (args.empty()) {
     usage(std::cerr);
     return kExitUsage;
@@ -438,8 +487,15 @@ int main(int argc, char** argv) {
        [argv](const std::vector<std::string>& rest) { return korven::cli::RunReportCommand(argv[0], rest); }}};
   const auto command = commands.find(args[0]);
   if (command == commands.end()) {
-    std::cerr << "korven: unknown command '" << args[0] << "' (korven --help lists the commands)\n";
+    std::cerr << "korven: unknown command '" << terminalText(args[0]) << "' (korven --help lists the commands)\n";
     return kExitUsage;
   }
-  return command->second(std::vector<std::string>(args.begin() + 1, args.end()));
+  int code = command->second(std::vector<std::string>(args.begin() + 1, args.end()));
+  // What a command printed must have arrived: a full disk or a closed pipe
+  // under its standard output fails it.
+  if (std::string reason; !korven::files::standardOutputWritten(reason)) {
+    std::cerr << "korven: cannot write to standard output: " << reason << "\n";
+    if (code == kExitOk || code == kExitErrors) code = kExitFailed;
+  }
+  return code;
 }

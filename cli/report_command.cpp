@@ -7,6 +7,8 @@
 
 #include "companion.h"
 #include "korven/engine.h"
+#include "korven/platform/files.h"
+#include "korven/platform/terminal.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +51,7 @@ int RunReportCommand(const char* argv0, const std::vector<std::string>& args) {
   if (!input.empty()) {
     std::error_code ec;
     if (!fs::is_regular_file(input, ec)) {
-      std::cerr << "korven report: " << input.string() << " is not a data file that can be read\n";
+      std::cerr << "korven report: " << files::terminalText(input.string()) << " is not a data file that can be read\n";
       return 1;
     }
     RunFiles files;
@@ -60,17 +62,24 @@ int RunReportCommand(const char* argv0, const std::vector<std::string>& args) {
     files.tzFolder = input.parent_path();
     const RecordedRun recorded = recallRun(files);
     if (!recorded.current || recorded.older) {
-      // The same call as korven run.
-      std::cout << "korven report: " << recorded.problem << ": analysing " << input.string() << "\n";
+      // The same call as korven run, stopped by Ctrl+C only between two
+      // replacements of its files.
+      files::stopOnlyBetweenCommits();
+      const std::string shown = files::terminalText(input.string());
+      std::cout << "korven report: " << files::terminalText(recorded.problem) << ": analysing " << shown << "\n";
       std::cout.flush();
       const RunOutcome outcome = analyse(files);
       if (!outcome.outputsWritten) {
-        std::cerr << "korven report: " << input.string() << " cannot be analysed: "
-                  << (outcome.reason.empty() ? "the run files cannot be written" : outcome.reason) << "\n";
+        std::cerr << "korven report: " << shown << " cannot be analysed: "
+                  << files::terminalText(outcome.reason.empty() ? "the run files cannot be written" : outcome.reason)
+                  << "\n";
         return 1;
       }
-      if (outcome.status != kStatusOk)
-        std::cout << "korven report: the analysis of " << input.string() << " failed (status " << outcome.status
+      if (outcome.status == kStatusCompletedWithErrors)
+        std::cout << "korven report: the analysis of " << shown
+                  << " completed with errors (its run notes hold an ERROR block); the report shows them\n";
+      else if (outcome.status != kStatusOk)
+        std::cout << "korven report: the analysis of " << shown << " failed (status " << outcome.status
                   << "); the report says why\n";
       std::cout.flush();
     }

@@ -1,14 +1,9 @@
 // JSON and CSV forms of the results of a run.
 #include "results_output.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
-#include <system_error>
 
 namespace korven::cli {
 
@@ -221,35 +216,6 @@ std::string settlementCsv(const RunResults& r) {
     }
   }
   return out;
-}
-
-bool writeWholeFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
-  std::random_device rd;
-  std::filesystem::path temp = path;
-  temp += ".tmp" + std::to_string(rd());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = "cannot create " + temp.string() + ": " + std::strerror(errno);
-      return false;
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      error = "cannot write " + temp.string() + ": " + std::strerror(errno);
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    error = "cannot replace " + path.string() + ": " + ec.message();
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace korven::cli

@@ -31,9 +31,4 @@ std::string capacityCsv(const RunResults& results);
 // NAME-settlement.csv: one line per point of every load-settlement curve.
 std::string settlementCsv(const RunResults& results);
 
-// Writes `text` to `path` through a temporary file in the same folder that
-// replaces the old file only when it is complete. Returns false with the
-// reason in `error`.
-bool writeWholeFile(const std::filesystem::path& path, const std::string& text, std::string& error);
-
 }  // namespace korven::cli

@@ -15,6 +15,8 @@
 #include <sstream>
 
 #include "korven/engine.h"
+#include "korven/platform/files.h"
+#include "korven/platform/terminal.h"
 
 namespace fs = std::filesystem;
 
@@ -71,12 +73,7 @@ class Source {
         }
       return false;
     }
-    std::ifstream in(*folder_ / name, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    text = buf.str();
-    return !in.bad();
+    return files::readFile(*folder_ / name, text).empty();
   }
 
   std::string where() const { return folder_ ? folder_->string() : std::string("the bundled examples"); }
@@ -223,6 +220,12 @@ bool parsePublished(std::string_view text, std::vector<PublishedValue>& values, 
       error = "line " + std::to_string(lineNo) + ": the file and the quantity must be given";
       return false;
     }
+    // The example is a file of the folder: it is copied into a working
+    // folder of its own, and a path ("../x.kvd", "/etc/x") would lead out.
+    if (v.file.find_first_of("/\\") != std::string::npos || v.file == "." || v.file == "..") {
+      error = "line " + std::to_string(lineNo) + ": the example must be the name of a file in the folder, not a path";
+      return false;
+    }
     if (!parseDouble(fields[2], v.published) || v.published == 0) {
       error = "line " + std::to_string(lineNo) + ": the published figure must be a number other than 0";
       return false;
@@ -257,13 +260,13 @@ int verifyCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
   std::string manifest;
   if (!source.read("published.csv", manifest)) {
-    err << "korven: cannot read published.csv from " << source.where() << "\n";
+    err << "korven: cannot read published.csv from " << files::terminalText(source.where()) << "\n";
     return 1;
   }
   std::vector<PublishedValue> published;
   std::string error;
   if (!parsePublished(manifest, published, error)) {
-    err << "korven: published.csv: " << error << "\n";
+    err << "korven: published.csv: " << files::terminalText(error) << "\n";
     return 1;
   }
 
@@ -283,17 +286,18 @@ int verifyCommand(const std::vector<std::string>& args, std::ostream& out, std::
   int failures = 0;
   for (const PublishedValue& v : published) {
     const ExampleRun& run = runs.at(v.file);
-    const std::string example = fs::path(v.file).stem().string();
+    const std::string example = files::terminalText(fs::path(v.file).stem().string());
     double computed = 0;
     std::string problem = run.problem;
     std::string label = v.quantity + (v.unit.empty() || v.unit == "-" ? "" : " (" + v.unit + ")");
+    label = files::terminalText(label);
     bool have = run.ran && computedValue(run.results, v, computed, problem, label);
     const int decimals = decimalsFor(v.published);
     out << padRight(example, 30) << padRight(label, 26) << padLeft(fixed(v.published, decimals), 11);
     if (!have) {
       ++failures;
       out << padLeft("-", 11) << padLeft("-", 12) << padLeft(fixed(v.tolerance, 1) + " %", 11) << "  FAIL ("
-          << problem << ")\n";
+          << files::terminalText(problem) << ")\n";
       continue;
     }
     double difference = (computed - v.published) / std::fabs(v.published) * 100.0;

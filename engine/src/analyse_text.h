@@ -12,13 +12,15 @@ namespace korven {
 
 struct RunTexts {
   std::string report, plot, notes;
+  // TZDATA.DAT, the curves of the latest t-z call, when the run made one
+  // (listingMade); written with the other outputs.
+  std::string listing;
+  bool listingMade = false;
   RunOutcome outcome;  // outputsWritten stays false: nothing was written
 };
 
-// The paths of `files` are shown in the report header only; the listing
-// TZDATA.DAT is still written into files.tzFolder once the analysis ends,
-// unless `writeListing` is false (nothing at all is written then).
-RunTexts analyseText(std::string_view dataFile, const RunFiles& files, const RunOptions& options = {},
-                     bool writeListing = true);
+// The paths of `files` are shown in the report header only: nothing is
+// read or written.
+RunTexts analyseText(std::string_view dataFile, const RunFiles& files, const RunOptions& options = {});
 
 }  // namespace korven

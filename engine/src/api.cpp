@@ -14,9 +14,9 @@
 #include "names.h"
 #include "analyse_text.h"
 #include "results_collect.h"
-#include "run_files.h"
 #include "text_stream.h"
 #include "korven/engine.h"
+#include "korven/platform/files.h"
 
 namespace korven {
 
@@ -57,6 +57,19 @@ int countNoteBlocks(const std::string& notes) {
   return n;
 }
 
+// The ERROR blocks among them: those with the starred banner (the method
+// notes of weak rock are headed "ERROR MESSAGE" but flag a range of
+// validity, as warnings do).
+int countErrorBlocks(const std::string& notes) {
+  int n = 0;
+  for (size_t at = notes.find("*ERROR*"); at != std::string::npos; at = notes.find("*ERROR*", at + 1)) {
+    ++n;
+    at = notes.find('\n', at);
+    if (at == std::string::npos) break;
+  }
+  return n;
+}
+
 fs::path listingPath(const RunFiles& files) {
   return files.tzFolder.empty() ? fs::path("TZDATA.DAT") : files.tzFolder / "TZDATA.DAT";
 }
@@ -65,36 +78,40 @@ fs::path listingPath(const RunFiles& files) {
 // missing, the data file, a protected file, the t-z listing or another
 // output; empty when they can.
 std::string pathClash(const RunFiles& files, const RunOptions& options) {
-  const struct {
-    const fs::path& path;
-    const char* role;
-  } outputs[] = {{files.report, "output report"}, {files.plot, "plot data file"}, {files.notes, "run-notes file"}};
+  struct Output {
+    fs::path path;
+    std::string role;
+  };
+  std::vector<Output> outputs = {
+      {files.report, "output report"}, {files.plot, "plot data file"}, {files.notes, "run-notes file"}};
+  for (const fs::path& more : options.moreOutputs.paths) outputs.push_back({more, "output"});
   // Each path is looked up once, however many it is compared with.
-  const PathIdentity input(files.input);
-  const PathIdentity listing(listingPath(files));
-  std::vector<PathIdentity> kept;
-  kept.reserve(options.protectedFiles.size());
-  for (const fs::path& p : options.protectedFiles) kept.emplace_back(p);
-  std::vector<PathIdentity> output;
-  output.reserve(3);
-  for (size_t i = 0; i < 3; ++i) {
-    const auto& o = outputs[i];
-    if (o.path.empty()) return std::string("no path is given for the ") + o.role;
-    output.emplace_back(o.path);
-    if (output[i].same(input)) return std::string("the ") + o.role + " " + o.path.string() + " is the data file itself";
-    for (const PathIdentity& k : kept)
-      if (output[i].same(k))
-        return std::string("the ") + o.role + " " + o.path.string() + " would replace the run-request file " +
-               k.path().string();
-    if (output[i].same(listing))
-      return std::string("the ") + o.role + " " + o.path.string() + " is the t-z listing of the run";
+  const fs::path listing = listingPath(files);
+  const std::string inputKey = files::fileKey(files.input), listingKey = files::fileKey(listing);
+  std::vector<std::string> keptKeys;
+  for (const fs::path& kept : options.protectedFiles) keptKeys.push_back(files::fileKey(kept));
+  std::vector<std::string> keys;
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    const Output& o = outputs[i];
+    if (o.path.empty()) return "no path is given for the " + o.role;
+    const std::string key = files::fileKey(o.path);
+    if (key == inputKey) return "the " + o.role + " " + o.path.string() + " is the data file itself";
+    for (size_t k = 0; k < keptKeys.size(); ++k)
+      if (key == keptKeys[k])
+        return "the " + o.role + " " + o.path.string() + " would replace the run-request file " +
+               options.protectedFiles[k].string();
+    if (key == listingKey) return "the " + o.role + " " + o.path.string() + " is the t-z listing of the run";
     for (size_t k = 0; k < i; ++k)
-      if (output[i].same(output[k]))
-        return std::string("the ") + o.role + " and the " + outputs[k].role + " are the same file " +
-               o.path.string();
+      if (key == keys[k])
+        return "the " + o.role + " and the " + outputs[k].role + " are the same file " + o.path.string();
+    keys.push_back(key);
   }
-  if (input.same(listing))
+  if (inputKey == listingKey)
     return "the data file " + files.input.string() + " would be replaced by the t-z listing TZDATA.DAT";
+  for (size_t k = 0; k < keptKeys.size(); ++k)
+    if (keptKeys[k] == listingKey)
+      return "the run-request file " + options.protectedFiles[k].string() +
+             " would be replaced by the t-z listing TZDATA.DAT";
   return {};
 }
 
@@ -122,7 +139,7 @@ void recordOutcome(const RunOptions& options, const RunOutcome& outcome) {
 
 }  // namespace
 
-RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOptions& options, bool writeListing) {
+RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOptions& options) {
   std::ostream nullStream(nullptr);
   std::ostream& console = options.console ? *options.console : nullStream;
   RunTexts texts;
@@ -155,8 +172,10 @@ RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOpti
     runCapacityAnalysis(run);
     outcome.status = run.status;
     outcome.reason = run.failure;
-    // TZDATA.DAT: the curves of the latest t-z call of the run, written once.
-    if (run.tzListingPending && writeListing) writeTzListing(files.tzFolder, run.tzListing.text(), notes);
+    // TZDATA.DAT: the curves of the latest t-z call of the run, written by
+    // the caller with the other outputs.
+    texts.listingMade = run.tzListingPending;
+    if (texts.listingMade) texts.listing = run.tzListing.text();
   }
 
   texts.report = report.take();
@@ -186,6 +205,12 @@ RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOpti
   fmt::fieldFaults() = fmt::FieldFaults{};
 
   outcome.warnings = countNoteBlocks(texts.notes);
+  outcome.errors = countErrorBlocks(texts.notes);
+  // Input checks that found values the analysis cannot stand by (a unit
+  // weight below that of water, a sand without strength) write an ERROR
+  // block at every step and let the run go on: its figures are there, but
+  // the run is not ok.
+  if (outcome.status == kStatusOk && outcome.errors > 0) outcome.status = kStatusCompletedWithErrors;
   recordOutcome(options, outcome);
   return texts;
 }
@@ -209,21 +234,32 @@ RunOutcome analyseUnguarded(const RunFiles& files, const RunOptions& options) {
   // no output may replace the data file, names.dat or another output.
   if (std::string clash = pathClash(files, options); !clash.empty()) return failEarly(kStatusFileOpen, clash);
 
-  // A data file that is missing or a folder ("is a directory") leaves every
-  // file as it was.
+  // A data file that cannot be read leaves every file as it was.
   std::string text;
-  if (int error = readWholeFile(files.input, text))
-    return failEarly(kStatusDataFile, files.input.string() + ": " + systemMessage(error));
+  if (std::string why = files::readFile(files.input, text); !why.empty())
+    return failEarly(kStatusDataFile, files.input.string() + ": " + why);
 
-  for (const fs::path& out : {files.report, files.plot, files.notes})
-    if (std::string why = cannotReplace(out); !why.empty()) return failEarly(kStatusFileOpen, why);
+  std::vector<fs::path> outputs = {files.report, files.plot, files.notes};
+  outputs.insert(outputs.end(), options.moreOutputs.paths.begin(), options.moreOutputs.paths.end());
+  for (const fs::path& out : outputs)
+    if (std::string why = files::cannotReplace(out); !why.empty()) return failEarly(kStatusFileOpen, why);
 
-  // The analysis writes into memory; the files are replaced at the end.
+  // The analysis writes into memory; the files are replaced at the end, all
+  // in one step: the report, the plot data file, the run notes, the t-z
+  // listing of a run that made one and did not fail, and the caller's
+  // further outputs.
   RunTexts texts = analyseText(text, files, options);
   outcome = texts.outcome;
-
-  if (std::string why = replaceOutputs({{files.report, texts.report}, {files.plot, texts.plot}, {files.notes, texts.notes}});
-      !why.empty()) {
+  std::vector<files::OutputFile> written = {
+      {files.report, std::move(texts.report)}, {files.plot, std::move(texts.plot)}, {files.notes, std::move(texts.notes)}};
+  const bool completed = outcome.status == kStatusOk || outcome.status == kStatusCompletedWithErrors;
+  if (texts.listingMade && completed) written.push_back({listingPath(files), std::move(texts.listing)});
+  if (options.moreOutputs.texts) {
+    std::vector<std::string> more = options.moreOutputs.texts(outcome);
+    for (size_t i = 0; i < options.moreOutputs.paths.size() && i < more.size(); ++i)
+      written.push_back({options.moreOutputs.paths[i], std::move(more[i])});
+  }
+  if (std::string why = files::replaceFiles(written); !why.empty()) {
     outcome.status = kStatusFileOpen;
     outcome.reason = why;
     console << " THE RESULTS WERE NOT WRITTEN: " << why << "\n";
@@ -242,10 +278,14 @@ RunOutcome analyse(const RunFiles& files, const RunOptions& options) {
     outcome = analyseUnguarded(files, options);
   } catch (const std::exception& e) {
     if (options.console) *options.console << " INTERNAL ERROR: " << e.what() << "\n";
-    outcome = RunOutcome{kStatusInternal, std::string("internal error: ") + e.what(), 0, false};
+    outcome = RunOutcome{};
+    outcome.status = kStatusInternal;
+    outcome.reason = std::string("internal error: ") + e.what();
   } catch (...) {
     if (options.console) *options.console << " INTERNAL ERROR\n";
-    outcome = RunOutcome{kStatusInternal, "internal error", 0, false};
+    outcome = RunOutcome{};
+    outcome.status = kStatusInternal;
+    outcome.reason = "internal error";
   }
   try {
     recordOutcome(options, outcome);
@@ -255,6 +295,8 @@ RunOutcome analyse(const RunFiles& files, const RunOptions& options) {
 }
 
 int runAnalysis(const RunFiles& files, const RunOptions& options) { return analyse(files, options).status; }
+
+bool samePath(const fs::path& a, const fs::path& b) { return files::samePath(a, b); }
 
 namespace {
 
@@ -301,8 +343,8 @@ int runFromNamesFile(const fs::path& namesFile, std::istream& consoleIn, std::os
     writeConsoleBanner(out);
 
     std::string text;
-    if (readWholeFile(namesFile, text) != 0 || fs::is_directory(namesFile)) {
-      out << " CANNOT READ THE RUN-REQUEST FILE " << namesFile.string() << "\n";
+    if (std::string why = files::readFile(namesFile, text); !why.empty()) {
+      out << " CANNOT READ THE RUN-REQUEST FILE " << namesFile.string() << ": " << why << "\n";
       return kStatusNamesFile;
     }
     if (hasCarriageReturnLineEnds(text)) {

@@ -176,6 +176,8 @@ void runCapacityAnalysis(Analysis& run) {
     writePlotFile(run);
     collectRunEnd(run);
   }
+  // TZDATA.DAT, the curves of the latest t-z call of the run, is written by
+  // the caller with the other outputs (run.tzListing).
 }
 
 }  // namespace korven

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "capacity.h"
+#include "float_math.h"
 #include "format.h"
 #include "input_limits.h"
 #include "soil_rules.h"
@@ -239,7 +240,7 @@ PassGeometry shaftGeometry(const CapacityProject& project, float D) {
   g.Abase = kPiGeometry * g.Bb * g.Bb / 4.0f;
   g.t = D <= 3.52f ? 0.25f : 0.5f;
   if (g.belled) {
-    g.Hbell = (g.Bb - D) / (2.0f * std::tan(project.BELANGL / soil::kDegreesPerRadian)) + g.t;
+    g.Hbell = (g.Bb - D) / (2.0f * fmath::tan(project.BELANGL / soil::kDegreesPerRadian)) + g.t;
     g.Vbell = (g.t * g.Abase +
                kPiGeometry * (g.Hbell - g.t) / 3.0f * (D * D / 4.0f + g.Bb * g.Bb / 4.0f + D * g.Bb / 4.0f)) /
               kCubicFeetPerCubicYard;

@@ -12,6 +12,7 @@
 
 #include "capacity.h"
 #include "findings.h"
+#include "float_math.h"
 #include "format.h"
 #include "igm.h"
 #include "rock.h"
@@ -223,7 +224,7 @@ void sandStrength(StepState& s) {
   if (!(w.phi < soil::kGivenThreshold)) return;
   s.phiDeg = soil::frictionAngleFromN(w.n, w.sv);
   w.phi = s.phiDeg / soil::kDegreesPerRadian;
-  s.tau = std::tan(w.phi) * w.sv + w.c;
+  s.tau = fmath::tan(w.phi) * w.sv + w.c;
 }
 
 // Clay without a cohesion: the strength from the blow count, not for the
@@ -385,7 +386,7 @@ void step(Analysis& run, const StressTable& stress, const StepPlace& at, Carry& 
   }
 
   w.sv = stress.at(z);
-  state.tau = std::tan(w.phi) * w.sv + w.c;
+  state.tau = fmath::tan(w.phi) * w.sv + w.c;
   rule.strength(state);
 
   // Unit side resistance of the one-foot slice and its accumulation.

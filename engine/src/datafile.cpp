@@ -1,5 +1,6 @@
 #include "datafile.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -79,13 +80,30 @@ class ListReader {
         words.push_back(Word{line.substr(i, j - i), lineNo, ++item});
         i = j;
       }
+      // What follows the last value a group needs on its line is skipped;
+      // the caller is told, since a line too many or too few above shifts
+      // every value that follows.
+      for (size_t j = i; j < line.size();) {
+        while (j < line.size() && isBlank(line[j])) ++j;
+        if (j >= line.size()) break;
+        const size_t start = j;
+        while (j < line.size() && !isBlank(line[j])) ++j;
+        skipped_.push_back({Word{line.substr(start, j - start), lineNo, ++item}, what});
+      }
     }
     return words;
   }
 
+  struct Skipped {
+    Word word;
+    std::string after;  // the values read before it
+  };
+  const std::vector<Skipped>& skipped() const { return skipped_; }
+
  private:
   std::vector<std::string_view> lines_;
   size_t next_ = 0;
+  std::vector<Skipped> skipped_;
 };
 
 [[noreturn]] void badValue(const Word& w, const std::string& name, const std::string& why) {
@@ -308,6 +326,38 @@ void warnAboutTheRest(ListReader& in, ProjectInput& p) {
                          " ON) IS NOT PART OF THE PROJECT AND IS IGNORED.");
 }
 
+// The warning about the values skipped at the ends of lines, one per line.
+void warnAboutSkippedValues(const std::vector<ListReader::Skipped>& skipped, ProjectInput& p) {
+  for (size_t k = 0; k < skipped.size();) {
+    const int line = skipped[k].word.line;
+    std::string values;
+    const int first = skipped[k].word.item;
+    int last = first;
+    std::string after = skipped[k].after;
+    for (; k < skipped.size() && skipped[k].word.line == line; ++k) {
+      values += (values.empty() ? "" : " ") + quoted(skipped[k].word.text);
+      last = skipped[k].word.item;
+    }
+    for (char& c : after) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    p.warnings.push_back("LINE " + std::to_string(line) + (first == last ? ", VALUE " : ", VALUES ") +
+                         std::to_string(first) + (first == last ? "" : " TO " + std::to_string(last)) + " (" +
+                         values + (first == last ? ") IS SKIPPED: IT FOLLOWS" : ") ARE SKIPPED: THEY FOLLOW") + " THE LAST VALUE OF " +
+                         after + ".\nEACH GROUP OF VALUES STARTS ON A NEW LINE; A LINE MISSING OR REPEATED ABOVE " +
+                         "SHIFTS THE VALUES THAT FOLLOW.");
+  }
+}
+
+// The first line that ends with a carriage return alone in a text whose
+// other lines end with a line feed; 0 when there is none.
+int mixedLineEnd(std::string_view text) {
+  int line = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') ++line;
+    else if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] != '\n') return line;
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool hasCarriageReturnLineEnds(std::string_view text) {
@@ -329,6 +379,12 @@ ProjectInput readDataFile(std::string_view text) {
     throw DataFileError(1, 0,
                         "The lines of the data file end with a carriage return alone (CR line ends); "
                         "the file must have CR LF or LF line ends.");
+  // A few such lines among others would shift every value after them.
+  if (const int line = mixedLineEnd(text))
+    throw DataFileError(line, 0,
+                        "Line " + std::to_string(line) +
+                            " of the data file ends with a carriage return alone while other lines end with a "
+                            "line feed (mixed line ends); the file must have CR LF or LF line ends throughout.");
 
   ListReader in(text);
   ProjectInput p;
@@ -366,6 +422,7 @@ ProjectInput readDataFile(std::string_view text) {
   p.fsb = toReal(prof[4], "FSB");
 
   for (int n = 1; n <= p.nl; ++n) p.layers.push_back(readLayer(in, n));
+  warnAboutSkippedValues(in.skipped(), p);
   warnAboutTheRest(in, p);
   return p;
 }

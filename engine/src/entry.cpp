@@ -2,6 +2,7 @@
 // and runs one analysis. Nothing escapes across the C boundary.
 #include <iostream>
 
+#include "korven/console.h"
 #include "korven/engine.h"
 #include "korven/ishaft.h"
 
@@ -12,6 +13,8 @@ constexpr std::int32_t kRequestAnalysis = 17;
 std::int32_t runRequest(std::int32_t requestCode) {
   if (requestCode != kRequestAnalysis) return korven::kStatusBadRequest;
   try {
+    // The title and the file names reach a console as written.
+    korven::ConsoleOutput console(std::cout, true);
     return korven::runFromNamesFile("names.dat", std::cin, &std::cout);
   } catch (...) {
     return korven::kStatusInternal;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "float_math.h"
 #include "format.h"
 #include "table_lookup.h"
 #include "units.h"
@@ -136,7 +137,7 @@ WeakRockFactors weakRockFactors(const WeakRockPoint& p, float DPROP, float ztop,
   f.sigmaN = kFluidConcretePcf * f.M * f.zc;
   f.alpha = adhesionFactor(f.sigmaN / kPa, p.qu);
   const bool smooth = smoothInterface(p.iface);
-  f.fa = smooth ? std::tan(p.delta) * f.alpha * p.qu / std::tan(kRad30) : p.qu * 0.5f;
+  f.fa = smooth ? fmath::tan(p.delta) * f.alpha * p.qu / fmath::tan(kRad30) : p.qu * 0.5f;
   f.EmEi = weakRockModulusRatio(p.RQD, openJoints(p.iface));
   f.alphaE = jointFactor(f.EmEi);
   f.fmax = f.fa * f.alphaE;
@@ -154,7 +155,7 @@ WeakRockFactors weakRockFactors(const WeakRockPoint& p, float DPROP, float ztop,
   f.LB = Ls / p.B;
   f.EcEm = Ec / f.Em;
   const float sq = std::sqrt(f.LB);
-  const float lg = std::log10(f.EcEm);
+  const float lg = fmath::log10(f.EcEm);
   f.Omega = 1.14f * sq - 0.05f * (sq - 1.0f) * lg - 0.44f;
   f.Gamma = 0.37f * sq - 0.15f * (sq - 1.0f) * lg + 0.13f;
   return f;
@@ -188,9 +189,9 @@ float weakRockBaseStress(const WeakRockFactors& f, float Ls, float wt, float qu)
         200.0f * (std::sqrt(f.LB) - f.Omega) * (1.0f + f.LB) / (kPi * Lmm * f.Gamma);
     // A bracket at or below 0 (long sockets in soft rock) has no real power:
     // no base stress is mobilized, as when Gamma vanishes.
-    if (bracket > 0.0f) qc = 0.0134f * Ek * f.LB / (1.0f + f.LB) * std::pow(bracket, 0.67f);
+    if (bracket > 0.0f) qc = 0.0134f * Ek * f.LB / (1.0f + f.LB) * fmath::pow(bracket, 0.67f);
   }
-  float qb = qc * std::pow(wt * kInchesPerFoot * kMmPerIn, 0.67f) * kPsfPerKPa;
+  float qb = qc * fmath::pow(wt * kInchesPerFoot * kMmPerIn, 0.67f) * kPsfPerKPa;
   if (qb > kBaseStressLimit * qu) qb = kBaseStressLimit * qu;
   return qb;
 }
@@ -233,11 +234,11 @@ void decomposedRockAt(const IgmLayer& layer, int I, std::span<const IgmLayer> la
     return;
   }
   s.OCR = 0.2f * s.N * kPa / s.sv;
-  s.phi = std::atan(std::pow(s.N / (12.2f + 20.3f * s.sv / kPa), 0.34f));
-  const float sinPhi = std::sin(s.phi);
-  s.K0 = (1.0f - sinPhi) * std::pow(s.OCR, sinPhi);
-  s.fmax = std::tan(0.75f * s.phi) * s.K0 * s.sv;
-  s.qmax = 2.1459f * s.sv * std::pow(s.OCR, 0.8f);
+  s.phi = fmath::atan(fmath::pow(s.N / (12.2f + 20.3f * s.sv / kPa), 0.34f));
+  const float sinPhi = fmath::sin(s.phi);
+  s.K0 = (1.0f - sinPhi) * fmath::pow(s.OCR, sinPhi);
+  s.fmax = fmath::tan(0.75f * s.phi) * s.K0 * s.sv;
+  s.qmax = 2.1459f * s.sv * fmath::pow(s.OCR, 0.8f);
 }
 
 void zeroTopColumns(SettlementCurves& LSCURVE) {
@@ -384,7 +385,7 @@ bool weakRockCurve(const IgmCurveInput& in, IgmState& state, std::ostream& repor
   std::array<float, 15> wt{};
   std::array<float, 15> load{};
   for (int k = 0; k < 15; ++k) {
-    const float c = k < 12 ? 0.00009f * std::pow(1.5f, static_cast<float>(k))
+    const float c = k < 12 ? 0.00009f * fmath::pow(1.5f, static_cast<float>(k))
                            : (k == 12 ? 0.0125f : (k == 13 ? 0.025f : 0.05f));
     wt[static_cast<std::size_t>(k)] = B * c;
     const float w = wt[static_cast<std::size_t>(k)];
@@ -434,19 +435,19 @@ DecomposedRockSolution solveDecomposedRock(const IgmCurveInput& in) {
     s.Eb = tip.atBottom.EL * kPoundsPerTon;
     s.rho = ((tip.atTop.EL + tip.atBottom.EL) / 2.0f) / tip.atBottom.EL;
   } else {
-    s.Eb = kBlowCountModulus * std::pow(s.N, kBlowCountExponent);
+    s.Eb = kBlowCountModulus * fmath::pow(s.N, kBlowCountExponent);
     s.rho = tip.atTop.BLOWS / tip.atBottom.BLOWS;
   }
   const float nu = kPoisson;
   s.lambda = in.Ec * 2.6f * kPoundsPerTon / s.Eb;
   const float LB = s.L / s.B;
-  s.zeta = std::log((0.25f + 2.5f * (2.5f * s.rho * (1.0f - nu) - 0.25f)) * 2.0f * LB);
+  s.zeta = fmath::log((0.25f + 2.5f * (2.5f * s.rho * (1.0f - nu) - 0.25f)) * 2.0f * LB);
   s.muL = 2.0f * LB * std::sqrt(2.0f / (s.zeta * s.lambda));
-  const float th = std::tanh(s.muL);
+  const float th = fmath::tanh(s.muL);
   s.I = 4.0f * (1.0f + nu) * (1.0f + 8.0f * th * LB / (2.5f * (1.0f - nu) * kPi * s.lambda * s.muL)) /
         (12.5664f * s.rho * th * LB / (s.zeta * s.muL) + 16.0f / (1.0f - nu));
   const float Qs = in.QSult * kPoundsPerTon;
-  const float share = 1.0f - s.I / (2.5f * (1.0f - nu) * (1.0f + nu) * std::cosh(s.muL));
+  const float share = 1.0f - s.I / (2.5f * (1.0f - nu) * (1.0f + nu) * fmath::cosh(s.muL));
   s.P1 = Qs / share;
   s.w1 = s.I * s.P1 / (s.Eb * s.B);
   s.Qult = s.qmax * kPi * s.B * s.B / 4.0f + Qs;

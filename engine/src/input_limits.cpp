@@ -149,6 +149,15 @@ std::string inputLimitReason(const ProjectInput& in) {
       if (auto reason = within("FACTOR OF SAFETY FST", in.fst, 0, 99.99, "GREATER THAN 0 AND AT MOST 99.99")) return reason;
       if (auto reason = within("FACTOR OF SAFETY FSB", in.fsb, 0, 99.99, "GREATER THAN 0 AND AT MOST 99.99")) return reason;
     }
+    // Values the run does not use are numbers of the file all the same: the
+    // general bound holds for them too.
+    if (auto reason = notTooLarge("MAXIMUM SHAFT DIAMETER DIALIM", in.dialim)) return reason;
+    if (in.iupl != 2)
+      if (auto reason = notTooLarge("REDUCTION FACTOR FOR UPLIFT RUPL", in.rupl)) return reason;
+    if (in.ilrfd == 1) {
+      if (auto reason = notTooLarge("FACTOR OF SAFETY FST", in.fst)) return reason;
+      if (auto reason = notTooLarge("FACTOR OF SAFETY FSB", in.fsb)) return reason;
+    }
 
     for (size_t i = 0; i < in.layers.size(); ++i) {
       const LayerInput& layer = in.layers[i];
@@ -177,6 +186,50 @@ std::string straightShaftNote(const ProjectInput& in) {
 
 std::vector<std::string> inputWarnings(const ProjectInput& in) {
   std::vector<std::string> warnings = in.warnings;
+  // Codes outside their choices are read as one of them: say which.
+  const struct {
+    const char* name;
+    int value;
+    bool known;
+    const char* readAs;
+  } codes[] = {
+      {"UNIT SYSTEM IUNIT", in.iunit, in.iunit == 1 || in.iunit == 2, "1: THE FILE IS READ IN ENGLISH UNITS"},
+      {"COMPUTATION MODE IDES", in.ides, in.ides == 1 || in.ides == 2, "1: THE LENGTH FOR THE DESIGN LOAD IS SOUGHT"},
+      {"LOADING IUPL", in.iupl, in.iupl == 1 || in.iupl == 2, "1: COMPRESSION"},
+      {"END BEARING IN SAND IEBS", in.iebs, in.iebs == 0 || in.iebs == 1, "0: FULL END BEARING AT EVERY DEPTH"},
+      {"DESIGN METHOD ILRFD", in.ilrfd, in.ilrfd == 1 || in.ilrfd == 2, "2: ALLOWABLE STRESS DESIGN"},
+  };
+  for (const auto& c : codes)
+    if (!c.known)
+      warnings.push_back("THE " + std::string(c.name) + " (" + std::to_string(c.value) + ") IS NONE OF ITS CHOICES;\nIT IS READ AS " +
+                         c.readAs + ".");
+  // A negative coefficient or Nc is not taken from the file: below 0.00001
+  // at both ends the analysis computes it, below that at one end it is not
+  // interpolated in the layer.
+  for (size_t i = 0; i < in.layers.size(); ++i) {
+    const LayerInput& layer = in.layers[i];
+    const std::string n = std::to_string(i + 1);
+    const auto negative = [&](const std::string& name, float top, float bottom) {
+      if (!(top < 0.0f || bottom < 0.0f)) return;
+      constexpr float kGiven = 0.00001f;  // below it at both ends: computed
+      const bool computed = top < kGiven && bottom < kGiven;
+      warnings.push_back("THE " + name + " OF LAYER " + n + " IS NEGATIVE (" + shown(top) + " AT THE TOP, " +
+                         shown(bottom) + " AT THE BOTTOM);\n" +
+                         (computed ? "THE COMPUTED " + name + " IS USED INSTEAD."
+                                   : "THE " + name + " OF THE FILE IS NOT USED IN THIS LAYER."));
+    };
+    switch (layer.type) {
+      case kSand: negative(layer.sandopt < 2 ? "COEFFICIENT K" : "COEFFICIENT BETA", layer.top.coef, layer.bottom.coef); break;
+      case kClay:
+      case kClayShale:
+        negative("ALPHA", layer.top.coef, layer.bottom.coef);
+        negative("NC", layer.top.nc, layer.bottom.nc);
+        break;
+      case kGravellySand:
+      case kGravel: negative("COEFFICIENT BETA", layer.top.coef, layer.bottom.coef); break;
+      default: break;
+    }
+  }
   if (in.dialim != 0.0f && in.dialim < in.dstart)
     warnings.push_back("THE MAXIMUM SHAFT DIAMETER DIALIM (" + shown(in.dialim) +
                        ") IS SMALLER THAN THE MINIMUM DSTART (" + shown(in.dstart) +

@@ -17,8 +17,8 @@
 #include <tuple>
 
 #include "analyse_text.h"
-#include "run_files.h"
 #include "korven/engine.h"
+#include "korven/platform/files.h"
 
 namespace korven {
 
@@ -26,16 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool readText(const fs::path& path, std::string& text) {
-  std::FILE* file = openFile(path, "rb");
-  if (!file) return false;
-  char buf[65536];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, file)) > 0) text.append(buf, n);
-  const bool ok = !std::ferror(file);
-  std::fclose(file);
-  return ok;
-}
+// Bounded, and never waiting on a FIFO or reading a device.
+bool readText(const fs::path& path, std::string& text) { return files::readFile(path, text).empty(); }
 
 // The report without its head: everything after the empty line that follows
 // the date line of the "Time and Date of Analysis" block (its line of
@@ -141,7 +133,7 @@ RecordedRun recallRun(const RunFiles& files) {
   }
   RunOptions options;
   options.results = &run.results;
-  const RunTexts again = analyseText(data, files, options, false);
+  const RunTexts again = analyseText(data, files, options);
 
   // A file much larger than the analysis gives is not read at all: it is
   // not what the analysis gives (the report's head names the files and may

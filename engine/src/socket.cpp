@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "float_math.h"
 #include "format.h"
 #include "table_lookup.h"
 #include "units.h"
@@ -44,7 +45,7 @@ constexpr std::array<float, 21> kClayUpper{0,    0.74f, 0.92f, 0.97f, 1.00f, 1.0
 
 // Relative socket movement w/B of point k (0-based).
 float socketMovement(int k) {
-  if (k < 12) return 0.00018f * std::pow(1.5f, static_cast<float>(k));
+  if (k < 12) return 0.00018f * fmath::pow(1.5f, static_cast<float>(k));
   return k == 12 ? 0.025f : (k == 13 ? 0.05f : 0.1f);
 }
 

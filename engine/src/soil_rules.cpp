@@ -1,4 +1,5 @@
 #include "soil_rules.h"
+#include "float_math.h"
 
 #include <algorithm>
 #include <array>
@@ -32,10 +33,10 @@ float defaultNc(float z, float dstart, int type) {
 float gravelBetaAt(int type, float z) {
   float zm = kMetresPerFoot * z;
   if (type == kGravellySand) {
-    float beta = 2.0f - 0.15f * std::pow(zm, 0.75f);
+    float beta = 2.0f - 0.15f * fmath::pow(zm, 0.75f);
     return std::min(std::max(beta, 0.25f), 1.8f);
   }
-  float beta = 3.4f * std::exp(-0.085f * zm);
+  float beta = 3.4f * fmath::exp(-0.085f * zm);
   return std::min(std::max(beta, 0.25f), 3.0f);
 }
 

@@ -44,4 +44,19 @@ std::string_view withoutByteOrderMark(std::string_view text) {
   return text;
 }
 
+std::size_t unfinishedCharacterBytes(std::string_view text) {
+  // A lead byte among the last three bytes, followed only by continuation
+  // bytes, and fewer of them than it announces.
+  for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    const auto c = static_cast<unsigned char>(text[text.size() - back]);
+    if (continuation(c)) continue;
+    std::size_t needed = 0;
+    if (c >= 0xC2 && c <= 0xDF) needed = 2;
+    else if (c >= 0xE0 && c <= 0xEF) needed = 3;
+    else if (c >= 0xF0 && c <= 0xF4) needed = 4;
+    return needed > back ? back : 0;
+  }
+  return 0;
+}
+
 }  // namespace korven

@@ -27,4 +27,9 @@ std::string padToCharacters(std::string_view text, std::size_t count);
 // `text` without the UTF-8 byte-order mark that some editors put at its start.
 std::string_view withoutByteOrderMark(std::string_view text);
 
+// Bytes at the end of `text` that begin a UTF-8 sequence whose remaining
+// bytes have not come yet (0 to 3): text written in pieces is decoded up to
+// there, and the rest waits for the next piece.
+std::size_t unfinishedCharacterBytes(std::string_view text);
+
 }  // namespace korven

@@ -12,18 +12,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <mutex>
 #include <string>
 #include <utility>
 
-#if !defined(_WIN32)
-#include <sys/stat.h>
-#endif
-
 #include "format.h"
 #include "korven/engine.h"
-#include "run_files.h"
+#include "korven/platform/files.h"
 #include "tz_model.h"
 #include "units.h"
 
@@ -632,43 +626,6 @@ std::string warning(float depth, int width, int decimals, const char* tail) {
   return "**** WARNING ****\nTHE VALUE OF X =" + fmt::E(depth, width, decimals) + tail + "\n";
 }
 
-// Replaces the content of the listing file by `text`. The file is
-// overwritten in place and then cut to its new length: emptying a file that
-// holds data and writing it again makes common file systems push the new
-// data to the disk when it is closed, which costs a hundred times more, and
-// the listing is rewritten three times per diameter.
-bool replaceListing(const std::filesystem::path& path, const std::string& text) {
-  std::FILE* file = openFile(path, "r+b");
-  const bool existed = file != nullptr;
-  if (!existed) file = openFile(path, "wb");
-  if (!file) return false;
-  // Unbuffered: the text goes out in one write.
-  std::setvbuf(file, nullptr, _IONBF, 0);
-  bool written = text.empty() || std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  written = std::fflush(file) == 0 && written;
-  written = std::fclose(file) == 0 && written;
-  if (!written || !existed) return written;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size != static_cast<std::uintmax_t>(text.size()))
-    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(text.size()), ec);
-  return !ec;
-}
-
-// Analyses running side by side in one folder (the batch runner) take turns
-// at its listing, so that it always holds one whole call's curves; analyses
-// in other folders go on. The lock is chosen by the folder's device and file
-// number, the same for every spelling of the folder's path.
-std::mutex& listingLockFor(const std::filesystem::path& folder) {
-  static std::mutex locks[64];
-#if !defined(_WIN32)
-  struct stat st {};
-  if (::stat(folder.empty() ? "." : folder.c_str(), &st) == 0)
-    return locks[(static_cast<std::uint64_t>(st.st_dev) * 31 + static_cast<std::uint64_t>(st.st_ino)) % 64];
-#endif
-  return locks[0];
-}
-
 }  // namespace
 
 namespace {
@@ -715,14 +672,12 @@ bool checksPass(const TzModel& m, int KCURVE, TzOutputs& out, int& status) {
 
 bool writeTzListing(const std::filesystem::path& folder, const std::string& text, std::ostream& notes) {
   const std::filesystem::path listingPath = folder.empty() ? std::filesystem::path("TZDATA.DAT") : folder / "TZDATA.DAT";
-  bool written = false;
-  {
-    std::lock_guard<std::mutex> lock(listingLockFor(folder));
-    written = replaceListing(listingPath, text);
-  }
-  if (!written)
+  // Replaced whole, like every output: analyses side by side in one folder
+  // never see it torn.
+  const std::string why = files::replaceFiles({{listingPath, text}});
+  if (!why.empty())
     notes << "\n WARNING: THE T-Z CURVE LISTING " << listingPath.string() << " COULD NOT BE WRITTEN.\n";
-  return written;
+  return why.empty();
 }
 
 void TZSETTLE(const TzPrepared& shaft, int KCURVE, TzOutputs& out, int& status) {

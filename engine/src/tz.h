@@ -163,14 +163,15 @@ struct TzOutputs {
   // caller shows as the reason.
   std::string failure = {};
   // When set, each call leaves its curves here instead of writing
-  // TZDATA.DAT, and the caller writes the latest ones once, when its run
-  // ends (writeTzListing).
+  // TZDATA.DAT, and the caller writes the latest ones with the run's other
+  // outputs: a run of three diameters then makes the listing once instead
+  // of nine times, and never writes it when its outputs are not written.
   TzListing* listing = nullptr;
 };
 
-// Writes TZDATA.DAT into `folder` (empty: the current folder) with `text`;
-// analyses running side by side take turns at it. Returns false, with the
-// warning in `notes`, when it cannot be written.
+// Replaces TZDATA.DAT in `folder` (empty: the current folder) by `text`, for
+// a call without `listing`. Returns false, with the warning in `notes`, when
+// it cannot be written.
 bool writeTzListing(const std::filesystem::path& folder, const std::string& text, std::ostream& notes);
 
 // ---------------------------------------------------------------------------

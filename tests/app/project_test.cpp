@@ -365,20 +365,52 @@ TEST(Project, FailedSaveKeepsTheOldFileAndTheModifiedState) {
 
   const fs::path missing = folder.path() / "missing" / "x.kvd";
   model.Data().FileName = missing.string();
-  EXPECT_EQ(SaveMessage(model), "Cannot create file \"" + missing.string() + "\". No such file or directory");
+  EXPECT_EQ(SaveMessage(model), "Cannot create file \"" + missing.string() + "\". The folder " +
+                                    missing.parent_path().string() + " does not exist.");
   EXPECT_TRUE(model.IsModified());
 
-  // A folder where the file should be: the rename fails, the folder stays.
+  // A folder where the file should be: refused before anything is written,
+  // the folder stays.
   const fs::path occupied = folder.path() / "occupied.kvd";
   fs::create_directories(occupied / "inside");
   model.Data().FileName = occupied.string();
-  EXPECT_EQ(SaveMessage(model), "Error writing file \"" + occupied.string() + "\". Is a directory");
+  EXPECT_EQ(SaveMessage(model), "Cannot create file \"" + occupied.string() + "\". It is a directory.");
   EXPECT_TRUE(fs::is_directory(occupied / "inside"));
   EXPECT_EQ(folder.EntryCount(), 1);
   EXPECT_TRUE(model.IsModified());
 }
 
 #ifndef _WIN32
+// The data file is replaced as every output is: a symbolic link is followed
+// (the file it leads to is saved, the link kept), a file marked read-only is
+// kept and the save fails with the reason.
+TEST(Project, SaveFollowsALinkAndKeepsAReadOnlyFile) {
+  TempFolder folder;
+  fs::create_directories(folder.path() / "projects");
+  WriteFile(folder.path() / "projects" / "site.kvd", Example());
+  fs::create_symlink("projects/site.kvd", folder.path() / "link.kvd");
+  TProjectModel model;
+  ASSERT_EQ(model.OpenProject(folder.path() / "link.kvd"), "");
+  model.Data().TITLE = "Saved through the link";
+  model.SaveProject();
+  EXPECT_TRUE(fs::is_symlink(folder.path() / "link.kvd"));
+  EXPECT_EQ(ReadFile(folder.path() / "projects" / "site.kvd").rfind("Saved through the link", 0), 0u);
+
+  fs::permissions(folder.path() / "projects" / "site.kvd", fs::perms::owner_read | fs::perms::group_read);
+  const std::string before = ReadFile(folder.path() / "projects" / "site.kvd");
+  model.Data().TITLE = "Not saved";
+  model.SetModified(true);
+  try {
+    model.SaveProject();
+    ADD_FAILURE() << "a read-only data file was replaced";
+  } catch (const SaveError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + (folder.path() / "link.kvd").string() +
+                                         "\". The file is read-only.");
+  }
+  EXPECT_EQ(ReadFile(folder.path() / "projects" / "site.kvd"), before);
+  EXPECT_TRUE(model.IsModified());
+}
+
 TEST(Project, FullDiskDuringSaveKeepsTheOldFile) {
   TempFolder folder("project");
   const fs::path path = folder.path() / "good.kvd";

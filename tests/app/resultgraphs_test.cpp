@@ -255,6 +255,17 @@ TEST(ResultGraphs, DamagedFilesAreReportedNotTrusted) {
     EXPECT_FALSE(f.Read(c.text, &error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
   }
+  // A value the engine could not have written (it computes in single
+  // precision) would become the limit of an axis.
+  ASSERT_NE(good.find(" 21 "), std::string::npos);
+  for (const char* value : {" 1E400 ", " -1E39 ", " 3.5E38 "}) {
+    std::string text = good;
+    text.replace(text.find(" 21 "), 4, value);
+    Fixture f;
+    std::string error;
+    EXPECT_FALSE(f.Read(text, &error)) << value;
+    EXPECT_NE(error.find("at most 3.4E+38 in magnitude"), std::string::npos) << error;
+  }
   // Every cut of a good file either reads completely or fails cleanly.
   for (std::size_t cut = 0; cut < good.size(); cut += 7) {
     Fixture f;

@@ -384,7 +384,7 @@ TEST_F(SessionTest, OpenTakesTheReadingModeFromTheFilterAndRemembersTheFile) {
   EXPECT_EQ(fs::current_path(), fs::canonical(folder_ / "drop"));
 }
 
-TEST_F(SessionTest, StartUpOpensTheNamedFileQuietly) {
+TEST_F(SessionTest, StartUpOpensTheNamedFileQuietlyAndNamesAMissingOne) {
   const std::string file = Example("startup/site.kvd");
   session_.StartUp((folder_ / "startup" / "site").string());
   EXPECT_EQ(session_.FileName(), file);
@@ -396,7 +396,10 @@ TEST_F(SessionTest, StartUpOpensTheNamedFileQuietly) {
   TProjectSession fresh(frame);
   fresh.StartUp((folder_ / "startup" / "missing").string());
   EXPECT_TRUE(fresh.IsUntitled());
-  EXPECT_TRUE(frame.informations.empty());
+  // A name that leads to no file is named, with the reason.
+  const std::string missing = (folder_ / "startup" / "missing.kvd").string();
+  EXPECT_EQ(frame.informations, std::vector<std::string>{"Cannot open file \"" + missing +
+                                                         "\". No such file or directory. A new project is opened instead."});
 }
 
 TEST_F(SessionTest, SaveAsRenamesAndTurnsThePlotsOff) {

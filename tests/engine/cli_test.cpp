@@ -1,7 +1,5 @@
 // The korven command-line runner.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "korven/test/files.h"
+#include "process_support.h"
 
 namespace fs = std::filesystem;
 
@@ -25,17 +24,10 @@ struct Result {
   std::string out;
 };
 
+// korven ARGS, both streams in one, in the order written.
 Result run(const std::string& args) {
-  std::string cmd = std::string(KORVEN_CLI_PATH) + " " + args + " 2>&1";
-  Result r{-1, {}};
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-  int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  const testing_support::ProgramRun r = testing_support::runProgram(KORVEN_CLI_PATH, args, {}, true);
+  return {r.exitCode, r.out};
 }
 
 // Standard output and standard error apart.
@@ -45,14 +37,8 @@ struct SplitResult {
 };
 
 SplitResult runSplit(const std::string& args) {
-  const korven::test::TempFolder folder("cli-err");
-  const fs::path errFile = folder / "stderr";
-  Result r = run(args + " 2>" + errFile.string() + " #");
-  SplitResult s;
-  s.exitCode = r.exitCode;
-  s.out = r.out;
-  s.err = ReadFile(errFile);
-  return s;
+  const testing_support::ProgramRun r = testing_support::runProgram(KORVEN_CLI_PATH, args);
+  return {r.exitCode, r.out, r.err};
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -123,11 +109,23 @@ TEST(CommandLine, VerifyPassesOnTheBundledExamplesAndFailsOnAnEditedFigure) {
   Result missing = run("verify " + dir.string());
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.out.find("FAIL (cannot read rock-socket-das-12-8.kvd"), std::string::npos) << missing.out;
-  { std::ofstream(dir / "published.csv") << "clay-belled-das-12-5.kvd, QB, lots, tons, 1, x\n"; }
-  Result malformed = run("verify " + dir.string());
-  EXPECT_EQ(malformed.exitCode, 1);
-  EXPECT_NE(malformed.out.find("published.csv: line 1: the published figure must be a number"), std::string::npos)
-      << malformed.out;
+  const struct {
+    const char* line;
+    const char* message;
+  } malformed[] = {
+      {"clay-belled-das-12-5.kvd, QB, lots, tons, 1, x\n", "published.csv: line 1: the published figure must be a number"},
+      // An example is a file of the folder: a path would be read from, and
+      // its outputs written to, somewhere else.
+      {"../x.kvd, QB, 1, tons, 1, x\n", "line 1: the example must be the name of a file in the folder, not a path"},
+      {"/tmp/x.kvd, QB, 1, tons, 1, x\n", "line 1: the example must be the name of a file in the folder, not a path"},
+      {".., QB, 1, tons, 1, x\n", "line 1: the example must be the name of a file in the folder, not a path"},
+  };
+  for (const auto& m : malformed) {
+    { std::ofstream(dir / "published.csv") << m.line; }
+    Result r = run("verify " + dir.string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find(m.message), std::string::npos) << r.out;
+  }
   EXPECT_EQ(run("verify --fast").exitCode, 2);
 }
 
@@ -146,7 +144,8 @@ TEST(CommandLine, VersionHelpStreamsAndArgumentOrder) {
   EXPECT_EQ(help.err, "");
   for (const char* item : {"korven run", "korven verify", "--version", "-j N", "--summary", "--json", "--csv",
                            "NAME.kvo", "NAME.kvp", "NAME.kvr", "TZDATA.DAT", "NAME.json", "NAME-capacity.csv",
-                           "NAME-settlement.csv", "Exit codes", "  0  ", "  1  ", "  2  "})
+                           "NAME-settlement.csv", "Exit codes", "  0  ", "  1  ", "  2  ", "  3  ", "ERROR block",
+                           "no data file given", "~korven-*.tmp"})
     EXPECT_NE(help.out.find(item), std::string::npos) << item;
 
   for (const char* usage : {"", "frobnicate", "run", "run --fast a.kvd", "run -j x a.kvd", "verify a b"}) {

@@ -196,6 +196,7 @@ TEST(DataFileReader, NumbersUseADotWhateverTheLocale) {
   };
   std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
   const char* c = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  if (!c) c = std::setlocale(LC_NUMERIC, "German_Germany.1252");  // Windows' name of it
   auto p = readDataFile(ReadFile(kAllTypes));
   std::locale::global(previous);
   if (c) std::setlocale(LC_NUMERIC, "C");

@@ -1,7 +1,5 @@
 // The run files: names.dat, the exported entry point, the report header.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +9,7 @@
 #include "header.h"
 #include "korven/engine.h"
 #include "korven/test/files.h"
+#include "process_support.h"
 
 namespace fs = std::filesystem;
 
@@ -30,17 +29,17 @@ class RunFolder : public ::testing::Test {
 
 using IshaftFn = int (*)(int);
 
+std::string loadError;
+
 IshaftFn loadEntry(const char* name) {
-  void* lib = dlopen(KORVEN_CALC_PATH, RTLD_NOW | RTLD_LOCAL);
-  if (!lib) return nullptr;
-  return reinterpret_cast<IshaftFn>(dlsym(lib, name));
+  return reinterpret_cast<IshaftFn>(testing_support::loadFunction(KORVEN_CALC_PATH, name, loadError));
 }
 
 const char* kNames = "2012.7.17\n0\njob.kvd\njob.kvo\njob.kvp\njob.kvr\n";
 
 TEST_F(RunFolder, EntryPointRunsOnlyForRequestCode17) {
   IshaftFn ishaft = loadEntry("_ISHAFT");
-  ASSERT_NE(ishaft, nullptr) << dlerror();
+  ASSERT_NE(ishaft, nullptr) << loadError;
   ASSERT_NE(loadEntry("ISHAFT"), nullptr);
   WriteFile("names.dat", kNames);
   WriteFile("job.kvo", "previous report");

@@ -12,7 +12,6 @@
 //   KORVEN_UPDATE_GOLDEN=1 build/tests/engine_tests --gtest_filter='Golden*'
 // and read the difference (git diff tests/golden) before committing it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "korven/test/files.h"
+#include "process_support.h"
 
 namespace fs = std::filesystem;
 
@@ -83,10 +83,9 @@ TEST_P(Golden, EveryOutputEqualsTheKeptCopy) {
   const fs::path& dir = folder.path();
   fs::copy_file(source, dir / source.filename());
 
-  const std::string cmd = "cd '" + dir.string() + "' && '" + KORVEN_CLI_PATH + "' run -j 1 --json --csv '" +
-                          source.filename().string() + "' >/dev/null 2>&1";
-  int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status)) << cmd;
+  const testing_support::ProgramRun run =
+      testing_support::runProgram(KORVEN_CLI_PATH, "run -j 1 --json --csv " + source.filename().string(), dir);
+  ASSERT_GE(run.exitCode, 0) << run.out << run.err;
 
   const std::vector<std::string> outputs = {stem + ".kvo",          stem + ".kvp",
                                             stem + ".kvr",          "TZDATA.DAT",

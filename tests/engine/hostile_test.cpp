@@ -1,18 +1,33 @@
-// Hostile data files and run-file situations, through `korven run` as a user
-// meets them: each case is one edit of an example project, run after a good
-// run of the unedited project. Checked: the exit code, the line on the
-// terminal, the three outputs of the good run (left as they were when the
-// run could not write its own, replaced otherwise), and that no output ever
-// holds NaN, Inf or a field of asterisks.
+// Hostile data files and run-file situations, through `korven run` and
+// `korven plot` as a user meets them: each case is one edit of an example
+// project or of the files around it, run after a good run of the unedited
+// project. Checked: the exit code, the line on the terminal, the outputs of
+// the good run (left as they were when the run could not write its own,
+// replaced otherwise, never a mix of the two), that no temporary file is
+// left, and that no output ever holds NaN, Inf or a field of asterisks.
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "korven/platform/files.h"
 #include "korven/test/files.h"
 #include "runner_support.h"
 
@@ -117,6 +132,48 @@ TEST_F(HostileRuns, EditedDataFiles) {
        "ok, 1 warning \u2014 see site.kvr", "1 MORE LAYER BLOCK AFTER THE 4 LAYERS"},
       {"text after the last layer", clayOverSand, [](const std::string& t) { return t + "\r\nleft over\r\n"; }, 0,
        "ok, 1 warning", "THE TEXT AFTER THE LAST LAYER (FROM LINE 20 ON)"},
+      // Values the reader skips or replaces are named: a duplicated line after
+      // IUNIT shifts the reading so that ASD would silently become LRFD.
+      {"a line repeated after IUNIT", clayOverSand,
+       [](const std::string& t) {
+         const size_t second = t.find("\r\n") + 2;
+         return t.substr(0, t.find("\r\n", second) + 2) + t.substr(second);
+       },
+       0, "ok, 1 warning", "LINE 4, VALUE 6 (\"2\") IS SKIPPED: IT FOLLOWS THE LAST VALUE OF IDES IUPL RUPL DZ IEBS ILRFD"},
+      {"two values too many on a row", clayOverSand, value(7, 9, "1 7 8"), 0, "ok, 1 warning",
+       "LINE 7, VALUES 10 TO 11 (\"7\" \"8\") ARE SKIPPED: THEY FOLLOW THE LAST VALUE OF THE TOP ROW OF LAYER 1."},
+      {"negative alpha", clayOverSand, value(9, 1, "-0.5"), 0, "ok, 1 warning",
+       "THE ALPHA OF LAYER 1 IS NEGATIVE (-0.5 AT THE TOP, 0 AT THE BOTTOM);\nTHE COMPUTED ALPHA IS USED INSTEAD."},
+      {"negative Nc at one end", clayOverSand, value(7, 1, "-3"), 0, "ok, 1 warning",
+       "THE NC OF LAYER 1 IS NEGATIVE (-3 AT THE TOP, 0 AT THE BOTTOM);\nTHE COMPUTED NC IS USED INSTEAD."},
+      {"IUNIT 0", clayOverSand, value(2, 1, "0"), 0, "ok, 1 warning", "THE UNIT SYSTEM IUNIT (0) IS NONE OF ITS CHOICES"},
+      {"mixed line ends", clayOverSand,
+       [](const std::string& t) {
+         std::string s = t;
+         s.erase(s.find("\r\n", s.find("\r\n") + 2) + 1, 1);  // line 2 ends with CR alone
+         return s;
+       },
+       1, "Line 2 of the data file ends with a carriage return alone while other lines end with a line feed",
+       "(mixed line ends)"},
+      // Fields the run does not use keep the general bound of the file.
+      {"FST 3e38 in LRFD", lrfd, value(5, 4, "3e38"), 1, "THE FACTOR OF SAFETY FST (3E+38) IS TOO LARGE", nullptr},
+      {"RUPL 3e38 in compression", clayOverSand, value(3, 3, "3e38"), 1,
+       "THE REDUCTION FACTOR FOR UPLIFT RUPL (3E+38) IS TOO LARGE", nullptr},
+      // Input checks that write an ERROR block: the run completes with its
+      // figures, but it is not ok.
+      {"sand of 40 pcf below the water table", clayOverSand, value(11, 2, "40"), 3,
+       "ERRORS site.kvd: completed with errors: 9 ERROR blocks \u2014 see site.kvr; report site.kvo\n"
+       "         error: total unit weight below 50 lb/ft^3 (7.85 kN/m^3); layer 2, 16 to 18 ft",
+       nullptr},
+      {"an SI file read as English (IUNIT 0)", lrfd, value(2, 1, "0"), 3, "ERRORS site.kvd: completed with errors",
+       "THE UNIT SYSTEM IUNIT (0) IS NONE OF ITS CHOICES"},
+      {"sand without friction angle or blow count", clayOverSand,
+       [](const std::string& t) {
+         std::string s = t;
+         for (int line : {11, 12}) s = withValue(withValue(s, line, 3, "0"), line, 5, "0");
+         return s;
+       },
+       3, "error: sand without a blow count or a friction angle; layer 2", nullptr},
       // Rejections found during the analysis: the reason is in the report too.
       {"Ec 0 with a soil tip", clayOverSand, value(4, 7, "0"), 1, "Ec, IS NOT POSITIVE", "Ec, IS NOT POSITIVE"},
       {"Ec 0 with a strong-rock tip", strongRock, value(4, 7, "0"), 0, "warnings", "THE ELASTIC MODULUS OF THE SHAFT IS ZERO"},
@@ -129,12 +186,19 @@ TEST_F(HostileRuns, EditedDataFiles) {
     const fs::path dir = preparedFolder("case" + std::to_string(++n), c.example);
     const auto before = outputs(dir);
     WriteFile(dir / "site.kvd", c.edit(ReadFile(dir / "site.kvd")));
-    const Terminal t = korven(dir, "run site.kvd");
+    const Terminal t = korven(dir, "run --json site.kvd");
     EXPECT_EQ(t.exitCode, c.exitCode) << t.out << t.err;
     const std::string& terminal = c.exitCode == 0 ? t.out : t.err;
     EXPECT_NE(terminal.find(c.message), std::string::npos) << terminal;
-    if (c.exitCode != 0) {
+    if (c.exitCode == 1) {
       EXPECT_NE(t.err.find("FAILED site.kvd: "), std::string::npos) << t.err;
+    }
+    // The results as data say the same as the exit code.
+    const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir / "site.json"));
+    EXPECT_EQ(doc.at("status").at("ok"), c.exitCode == 0);
+    if (c.exitCode == 3) {
+      EXPECT_EQ(doc.at("status").at("code"), 3);
+      EXPECT_EQ(doc.at("status").at("text"), "completed with errors");
     }
     // These runs analysed (or tried to): their outputs replace the good ones.
     const auto after = outputs(dir);
@@ -163,57 +227,459 @@ TEST_F(HostileRuns, ProposedLengthBelowTheProfile) {
   EXPECT_NE(ReadFile(dir / "sand.kvo").find("RESULT FROM LOWER-BOUND LINE"), std::string::npos);
 }
 
-// Runs that cannot write their own outputs leave those of the good run as
-// they were, and create nothing.
-TEST_F(HostileRuns, OutputsThatCannotBeWrittenLeaveThePreviousOnes) {
-  struct Setup {
-    const char* what;
-    std::function<void(const fs::path&)> make;
-    const char* message;
+// Every file a run writes, by the stem of its data file.
+struct OutputKind {
+  const char* what;
+  std::string (*file)(const std::string& stem);
+};
+
+const std::vector<OutputKind>& outputKinds() {
+  static const std::vector<OutputKind> kinds = {
+      {"report", [](const std::string& s) { return s + ".kvo"; }},
+      {"plot data file", [](const std::string& s) { return s + ".kvp"; }},
+      {"run notes", [](const std::string& s) { return s + ".kvr"; }},
+      {"JSON", [](const std::string& s) { return s + ".json"; }},
+      {"capacity CSV", [](const std::string& s) { return s + "-capacity.csv"; }},
+      {"settlement CSV", [](const std::string& s) { return s + "-settlement.csv"; }},
+      {"t-z listing", [](const std::string&) { return std::string("TZDATA.DAT"); }},
   };
-  const std::vector<Setup> setups = {
-      {"a folder named like the run notes",
-       [](const fs::path& d) {
-         fs::remove(d / "site.kvr");
-         fs::create_directory(d / "site.kvr");
+  return kinds;
+}
+
+// The names of the temporary files in `dir` (there must be none).
+std::vector<std::string> temporaries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (korven::files::isTemporaryName(entry.path().filename().string()) ||
+        entry.path().filename().string().find(".~") != std::string::npos)
+      names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// Every output of the run of `stem` in `dir` (a missing one as "<none>"),
+// the report without its date and time line.
+std::vector<std::string> outputSet(const fs::path& dir, const std::string& stem) {
+  std::vector<std::string> set;
+  for (const OutputKind& kind : outputKinds()) {
+    const fs::path p = dir / kind.file(stem);
+    std::string text = fs::is_regular_file(p) ? ReadFile(p) : "<none>";
+    if (kind.file(stem) == stem + ".kvo")
+      for (const char* line : {"Date:  ", "Path to file locations"}) {
+        const size_t at = text.find(line);
+        if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
+      }
+    set.push_back(text);
+  }
+  return set;
+}
+
+// Runs that cannot write one of their outputs, whichever it is, leave all of
+// those of the good run as they were and create nothing; a symbolic link is
+// followed (the file it leads to is replaced, the link kept), for every
+// output alike.
+TEST_F(HostileRuns, OutputsThatCannotBeWrittenLeaveThePreviousOnes) {
+  struct Situation {
+    const char* what;
+    void (*make)(const fs::path& file);
+    const char* message;  // after the file's name; nullptr: the run completes
+  };
+  const std::vector<Situation> situations = {
+      {"a read-only file",
+       [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read); },
+       ": the file is read-only"},
+      {"a folder",
+       [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_directory(f);
        },
-       "site.kvr: is a directory"},
-      {"a read-only report", [](const fs::path& d) { fs::permissions(d / "site.kvo", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read); },
-       "site.kvo: the file is read-only"},
-      {"a full disk under the report",
-       [](const fs::path& d) {
-         fs::remove(d / "site.kvo");
-         fs::create_symlink("/dev/full", d / "site.kvo");
+       ": is a directory"},
+#if !defined(_WIN32)
+      {"a full disk",
+       [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_symlink("/dev/full", f);
        },
-       "cannot write site.kvo: no space left on device"},
+       ": no space left on device"},
+      {"a symbolic link to a file elsewhere",
+       [](const fs::path& f) {
+         fs::create_directories(f.parent_path() / "elsewhere");
+         fs::rename(f, f.parent_path() / "elsewhere" / f.filename());
+         fs::create_symlink(fs::path("elsewhere") / f.filename(), f);
+       },
+       nullptr},
+#endif
   };
   int n = 0;
-  for (const Setup& s : setups) {
-    SCOPED_TRACE(s.what);
-    const fs::path dir = preparedFolder("setup" + std::to_string(++n), "sand-clay-english.kvd");
-    s.make(dir);
-    std::vector<std::string> before;
-    for (const char* ext : {".kvo", ".kvp", ".kvr"})
-      before.push_back(fs::is_regular_file(dir / (std::string("site") + ext)) ? ReadFile(dir / (std::string("site") + ext)) : "");
-    WriteFile(dir / "site.kvd", withValue(ReadFile(dir / "site.kvd"), 5, 3, "350"));  // a changed project
-    const Terminal t = korven(dir, "run site.kvd");
-    EXPECT_EQ(t.exitCode, 1);
-    EXPECT_NE(t.err.find("FAILED site.kvd: "), std::string::npos) << t.err;
-    EXPECT_NE(t.err.find(s.message), std::string::npos) << t.err;
-    EXPECT_EQ(t.out, "");
-    int k = 0;
-    for (const char* ext : {".kvo", ".kvp", ".kvr"}) {
-      const fs::path p = dir / (std::string("site") + ext);
-      if (fs::is_regular_file(p)) {
-        EXPECT_EQ(ReadFile(p), before[static_cast<size_t>(k)]) << ext;
+  for (const Situation& situation : situations) {
+    for (const OutputKind& kind : outputKinds()) {
+      SCOPED_TRACE(std::string(situation.what) + " as the " + kind.what);
+      const fs::path dir = root_ / ("setup" + std::to_string(++n));
+      fs::create_directories(dir);
+      fs::copy_file(ExamplePath("sand-clay-english.kvd"), dir / "site.kvd");
+      ASSERT_EQ(korven(dir, "run --json --csv site.kvd").exitCode, 0);
+      const std::string name = kind.file("site");
+      const auto before = outputSet(dir, "site");
+      situation.make(dir / name);
+      WriteFile(dir / "site.kvd", withValue(ReadFile(dir / "site.kvd"), 5, 3, "350"));  // a changed project
+      const Terminal t = korven(dir, "run --json --csv site.kvd");
+      const auto after = outputSet(dir, "site");
+      if (situation.message) {
+        EXPECT_EQ(t.exitCode, 1);
+        EXPECT_NE(t.err.find("FAILED site.kvd: "), std::string::npos) << t.err;
+        EXPECT_NE(t.err.find(name + situation.message), std::string::npos) << t.err;
+        EXPECT_EQ(t.out, "");
+        for (size_t k = 0; k < after.size(); ++k)
+          if (outputKinds()[k].file("site") != name) {
+            EXPECT_EQ(after[k], before[k]) << outputKinds()[k].what;
+          }
+      } else {
+        EXPECT_EQ(t.exitCode, 0) << t.err;
+        EXPECT_TRUE(fs::is_symlink(dir / name));
+        for (size_t k = 0; k < after.size(); ++k) EXPECT_NE(after[k], before[k]) << outputKinds()[k].what;
       }
-      ++k;
+      EXPECT_EQ(temporaries(dir), std::vector<std::string>{});
     }
-    // No temporary file is left behind.
-    for (const auto& entry : fs::directory_iterator(dir))
-      EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
   }
 }
+
+// No output of any job replaces a data file of the same command, or an
+// output of another job, whatever the kind of output; all is checked before
+// anything is written.
+TEST_F(HostileRuns, NoOutputReplacesADataFileOfTheCommand) {
+  const std::string project = ReadFile(ExamplePath("sand-clay-english.kvd"));
+  int n = 0;
+  for (const OutputKind& kind : outputKinds()) {
+    SCOPED_TRACE(kind.what);
+    // The data file of another job: a.kvd would write it.
+    {
+      const fs::path dir = root_ / ("other-data" + std::to_string(++n));
+      fs::create_directories(dir);
+      const std::string clash = kind.file("a");
+      WriteFile(dir / "a.kvd", project);
+      WriteFile(dir / clash, project);
+      const Terminal t = korven(dir, "run --json --csv a.kvd " + clash);
+      EXPECT_EQ(t.exitCode, 1);
+      EXPECT_NE(t.err.find("FAILED a.kvd: its output " + clash + " would replace the data file " + clash),
+                std::string::npos)
+          << t.err;
+      EXPECT_EQ(ReadFile(dir / "a.kvd"), project);
+      EXPECT_EQ(ReadFile(dir / clash), project);
+      for (const OutputKind& other : outputKinds())  // a.kvd wrote nothing
+        if (other.file("a") != clash && other.file("a") != "TZDATA.DAT") {
+          EXPECT_FALSE(fs::exists(dir / other.file("a"))) << other.what;
+        }
+    }
+    // Its own data file: a data file named like one of its outputs.
+    const std::string own = kind.file("p");
+    if (own != "p-capacity.csv" && own != "p-settlement.csv") {
+      const fs::path dir = root_ / ("own-data" + std::to_string(n));
+      fs::create_directories(dir);
+      WriteFile(dir / own, project);
+      const Terminal t = korven(dir, "run --json --csv " + own);
+      EXPECT_EQ(t.exitCode, 1);
+      const std::string message = own == "TZDATA.DAT"
+                                      ? "FAILED TZDATA.DAT: the data file TZDATA.DAT would be replaced by the t-z listing"
+                                      : own + " is the data file itself";
+      EXPECT_NE(t.err.find(message), std::string::npos) << t.err;
+      EXPECT_EQ(ReadFile(dir / own), project);
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    }
+    // The output of another job, reached through a symbolic link (a hard
+    // link on Windows, where the identity of a file is its volume and index;
+    // the t-z listing is shared by the jobs of a folder and is no clash).
+    if (kind.file("a") != "TZDATA.DAT") {
+      const fs::path dir = root_ / ("other-output" + std::to_string(n));
+      fs::create_directories(dir / "b");
+      WriteFile(dir / "a.kvd", project);
+      WriteFile(dir / "b" / "b.kvd", project);
+      ASSERT_EQ(korven(dir, "run --json --csv a.kvd b/b.kvd").exitCode, 0);
+      fs::remove(dir / "b" / kind.file("b"));
+#if defined(_WIN32)
+      fs::create_hard_link(dir / kind.file("a"), dir / "b" / kind.file("b"));
+#else
+      fs::create_symlink(fs::absolute(dir / kind.file("a")), dir / "b" / kind.file("b"));
+#endif
+      const auto before = outputSet(dir / "b", "b");
+      WriteFile(dir / "a.kvd", withValue(project, 5, 3, "350"));
+      WriteFile(dir / "b" / "b.kvd", withValue(project, 5, 3, "350"));
+      const Terminal t = korven(dir, "run --json --csv a.kvd b/b.kvd");
+      EXPECT_EQ(t.exitCode, 1);
+      EXPECT_NE(t.err.find("FAILED b/b.kvd: its output b/" + kind.file("b") + " would replace that of a.kvd"),
+                std::string::npos)
+          << t.err;
+      EXPECT_NE(t.out.find("OK     a.kvd: ok"), std::string::npos) << t.out;
+      // b's files are as they were, but the one it shares with a.
+      const auto after = outputSet(dir / "b", "b");
+      for (size_t k = 0; k < after.size(); ++k)
+        if (outputKinds()[k].file("b") != kind.file("b")) {
+          EXPECT_EQ(after[k], before[k]) << outputKinds()[k].what;
+        }
+    }
+  }
+}
+
+// The system's limits and ways of stopping a program: long names, signals,
+// locks, devices, FIFOs and escape sequences in names are those of Linux.
+#if !defined(_WIN32)
+
+// A file name the system can read may still be too long for an output
+// derived from it: the run says so before it writes anything.
+TEST_F(HostileRuns, NamesTooLongForTheirOutputsAreRefusedUpFront) {
+  const fs::path dir = root_ / "long";
+  fs::create_directories(dir);
+  const std::string stem(246, 'n');  // stem.kvd has 250 characters
+  fs::copy_file(ExamplePath("sand-clay-english.kvd"), dir / (stem + ".kvd"));
+  const Terminal csv = korven(dir, "run --csv " + stem + ".kvd");
+  EXPECT_EQ(csv.exitCode, 1);
+  EXPECT_NE(csv.err.find(stem + "-capacity.csv: the name is longer than the 255 characters a file name may have"),
+            std::string::npos)
+      << csv.err;
+  EXPECT_FALSE(fs::exists(dir / (stem + ".kvo")));
+  // The run files themselves have names as long as the data file's.
+  const Terminal plain = korven(dir, "run " + stem + ".kvd");
+  EXPECT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_TRUE(fs::exists(dir / (stem + ".kvo")));
+  EXPECT_EQ(temporaries(dir), std::vector<std::string>{});
+}
+
+// A batch stopped in its middle leaves each project's outputs all old or all
+// new and no temporary file: Ctrl+C and kill wait for the files being put
+// in place; after kill -9 the next run removes what was left.
+TEST_F(HostileRuns, AStoppedBatchLeavesEachSetOldOrNewAndNoTemporaryFile) {
+  constexpr int kProjects = 80;
+  const std::string oldProject = ReadFile(ExamplePath("five-layers-english-asd.kvd"));
+  const std::string newProject = withValue(oldProject, 5, 3, "320");
+  // The two sets of one project, and the same set of project i: the names
+  // in the report and the JSON are the only difference. The t-z listing is
+  // shared by the projects of the folder.
+  const auto own = [](std::vector<std::string> set) {
+    set.pop_back();
+    return set;
+  };
+  const auto reference = [&](const std::string& name, const std::string& text) {
+    const fs::path dir = root_ / name;
+    fs::create_directories(dir);
+    WriteFile(dir / "p.kvd", text);
+    EXPECT_EQ(korven(dir, "run --json --csv p.kvd").exitCode, 0);
+    return own(outputSet(dir, "p"));
+  };
+  const auto oldSet = reference("old", oldProject), newSet = reference("new", newProject);
+  ASSERT_NE(oldSet, newSet);
+  const auto setOf = [&](const fs::path& dir, int i) {
+    auto set = own(outputSet(dir, "p" + std::to_string(i)));
+    const std::string stem = "p" + std::to_string(i) + ".";
+    for (std::string& text : set)
+      for (size_t at = text.find(stem); at != std::string::npos; at = text.find(stem, at))
+        text.replace(at, stem.size(), "p.");
+    return set;
+  };
+  std::string args = "run -j 2 --json --csv";
+  for (int i = 0; i < kProjects; ++i) args += " p" + std::to_string(i) + ".kvd";
+
+  for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signal));
+    const fs::path dir = root_ / ("batch" + std::to_string(signal));
+    fs::create_directories(dir);
+    for (int i = 0; i < kProjects; ++i) WriteFile(dir / ("p" + std::to_string(i) + ".kvd"), oldProject);
+    ASSERT_EQ(korven(dir, args).exitCode, 0);
+    for (int i = 0; i < kProjects; ++i) WriteFile(dir / ("p" + std::to_string(i) + ".kvd"), newProject);
+
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      std::vector<std::string> words;
+      std::istringstream in(args);
+      for (std::string w; in >> w;) words.push_back(w);
+      std::vector<char*> argv{const_cast<char*>(KORVEN_CLI_PATH)};
+      for (std::string& w : words) argv.push_back(w.data());
+      argv.push_back(nullptr);
+      execv(KORVEN_CLI_PATH, argv.data());
+      _exit(127);
+    }
+    // Stopped once the first projects have their new outputs.
+    const std::string firstOld = ReadFile(dir / "p0.kvp");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ReadFile(dir / "p0.kvp") == firstOld && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    kill(pid, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    // The program ends by the signal itself.
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+
+    if (signal == SIGKILL) {
+      // The next run in the folder removes whatever a killed one left.
+      EXPECT_EQ(korven(dir, args).exitCode, 0);
+    }
+    EXPECT_EQ(temporaries(dir), std::vector<std::string>{});
+    int newSets = 0;
+    for (int i = 0; i < kProjects; ++i) {
+      const auto set = setOf(dir, i);
+      if (set != oldSet && set != newSet) {
+        std::string kinds;
+        for (size_t k = 0; k < set.size(); ++k)
+          kinds += std::string(" ") + outputKinds()[k].what + (set[k] == oldSet[k] ? " old" : set[k] == newSet[k] ? " new" : " neither");
+        ADD_FAILURE() << "p" << i << " holds files of two runs:" << kinds;
+      }
+      newSets += set == newSet;
+    }
+    if (signal != SIGKILL) {
+      EXPECT_GT(newSets, 0);  // stopped in the middle of the batch
+      EXPECT_LT(newSets, kProjects) << "the batch ended before it was stopped; make it longer";
+    }
+  }
+}
+
+// Temporary files that no running program holds are the leftovers of a
+// killed one: the next replacement in their folder removes them, and only
+// them.
+TEST_F(HostileRuns, LeftoversOfAKilledRunAreRemovedByTheNextOne) {
+  const fs::path dir = preparedFolder("leftovers", "sand-clay-english.kvd");
+  const fs::path stale = dir / "~korven-0123456789abcdef.tmp";
+  const fs::path held = dir / "~korven-fedcba9876543210.tmp";
+  const fs::path other = dir / "~korven-notours.tmp";
+  for (const fs::path& p : {stale, held, other}) WriteFile(p, "half a report");
+  const int fd = open(held.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);  // a run that is still writing it
+  EXPECT_EQ(korven(dir, "run site.kvd").exitCode, 0);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(held));
+  EXPECT_TRUE(fs::exists(other));  // not of the pattern
+  close(fd);
+}
+
+// Reads are bounded: a data file, a plot data file or a load-test file that
+// is a device, a FIFO or larger than any real one is refused at once, and
+// nothing waits or is written.
+TEST_F(HostileRuns, InputsThatAreNoFilesOrTooLargeAreRefusedAtOnce) {
+  const bool plotAvailable = fs::exists(fs::path(KORVEN_CLI_PATH).parent_path() / "korven-plot");
+  struct Source {
+    const char* what;
+    void (*make)(const fs::path& file);
+    const char* reason;
+  };
+  const std::vector<Source> sources = {
+      {"/dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "is a device, not a file"},
+      {"a FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }, "is a FIFO (named pipe), not a file"},
+      {"a 20 MB file",
+       [](const fs::path& f) {
+         std::ofstream out(f, std::ios::binary);
+         const std::string block(1 << 20, ' ');
+         for (int i = 0; i < 20; ++i) out << block;
+       },
+       "is larger than 16 MB; no file Korven reads is that large"},
+  };
+  struct Reader {
+    const char* what;
+    const char* file;      // the file made into the source
+    const char* args;      // the command
+    bool needsPlot;        // korven plot: only where korven-plot is built
+    const char* template_;  // the message with %F for the file and %R for the reason
+  };
+  const std::vector<Reader> readers = {
+      {"the data file of a run", "x.kvd", "run x.kvd", false, "FAILED x.kvd: x.kvd: %R (status 12)"},
+      {"the data file of a plot", "site.kvd", "plot site.kvd --out pictures", true,
+       "site.kvd cannot be read: it %R"},
+      {"the plot data file", "site.kvp", "plot site.kvd --out pictures", true,
+       "site.kvp cannot be read: Cannot open file \"site.kvp\". It %R."},
+      {"a load test", "test.csv", "plot site.kvd --out pictures --measured test.csv", true,
+       "Cannot open file \"test.csv\". It %R."},
+  };
+  int n = 0;
+  for (const Reader& reader : readers) {
+    if (reader.needsPlot && !plotAvailable) continue;
+    for (const Source& source : sources) {
+      SCOPED_TRACE(std::string(reader.what) + " as " + source.what);
+      const fs::path dir = preparedFolder("bounded" + std::to_string(++n), "sand-clay-english.kvd");
+      fs::remove(dir / reader.file);
+      source.make(dir / reader.file);
+      // The run files of the good run, but the one made into the source
+      // (never read here: it may be /dev/zero or a FIFO).
+      const auto runFiles = [&] {
+        std::vector<std::string> texts;
+        for (const char* ext : {".kvo", ".kvp", ".kvr"})
+          if ("site" + std::string(ext) != reader.file) texts.push_back(ReadFile(dir / ("site" + std::string(ext))));
+        return texts;
+      };
+      const auto before = runFiles();
+      const auto start = std::chrono::steady_clock::now();
+      const Terminal t = korven(dir, reader.args);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+      EXPECT_EQ(t.exitCode, 1);
+      std::string message = reader.template_;
+      message.replace(message.find("%R"), 2, source.reason);
+      EXPECT_NE(t.err.find(message), std::string::npos) << t.err;
+      EXPECT_EQ(runFiles(), before);
+      EXPECT_FALSE(fs::exists(dir / "pictures"));
+      EXPECT_FALSE(fs::exists(dir / "x.kvo"));
+    }
+  }
+}
+
+// Whatever a command prints must arrive: a full disk under its standard
+// output fails it.
+TEST_F(HostileRuns, AStandardOutputThatCannotBeWrittenFailsTheCommand) {
+  const fs::path dir = preparedFolder("full", "sand-clay-english.kvd");
+  const std::string korvenProgram = KORVEN_CLI_PATH;
+  const fs::path plot = fs::path(KORVEN_CLI_PATH).parent_path() / "korven-plot";
+  const fs::path desktop = fs::path(KORVEN_CALC_PATH).parent_path() / "korvenw";
+  struct Command {
+    std::string program, args, prefix;
+  };
+  std::vector<Command> commands = {{korvenProgram, "run site.kvd", "korven: "},
+                                   {korvenProgram, "run --summary site.kvd", "korven: "},
+                                   {korvenProgram, "verify", "korven: "},
+                                   {korvenProgram, "--help", "korven: "},
+                                   {korvenProgram, "--version", "korven: "},
+                                   {korvenProgram, "run --help", "korven: "}};
+  if (fs::exists(plot)) {
+    commands.push_back({korvenProgram, "plot site.kvd --out pictures", "korven plot: "});
+    commands.push_back({korvenProgram, "plot --help", "korven plot: "});
+  }
+  if (fs::exists(fs::path(KORVEN_CLI_PATH).parent_path() / "korven-report")) {
+    commands.push_back({korvenProgram, "report site.kvd --out site.pdf", "korven report: "});
+    commands.push_back({korvenProgram, "report --help", "korven report: "});
+  }
+  if (fs::exists(desktop)) {
+    commands.push_back({desktop.string(), "--help", "korvenw: "});
+    commands.push_back({desktop.string(), "--version", "korvenw: "});
+  }
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.program + " " + c.args);
+    const std::string cmd = "cd '" + dir.string() + "' && timeout 60 '" + c.program + "' " + c.args +
+                            " >/dev/full 2>'" + (root_ / "full.err").string() + "'";
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_NE(ReadFile(root_ / "full.err").find(c.prefix + "cannot write to standard output: "), std::string::npos)
+        << ReadFile(root_ / "full.err");
+  }
+}
+
+// Text from a file or an argument reaches the terminal as text, never as
+// control sequences.
+TEST_F(HostileRuns, TerminalOutputEscapesControlCharacters) {
+  const fs::path dir = preparedFolder("escapes", "sand-clay-english.kvd");
+  const std::string red = "\x1b[31m";
+  WriteFile(dir / (red + ".kvd"), "title only\n");
+  Terminal t = korven(dir, "run '" + red + ".kvd'");
+  EXPECT_EQ(t.exitCode, 1);
+  EXPECT_EQ(t.err.find('\x1b'), std::string::npos) << t.err;
+  EXPECT_NE(t.err.find("FAILED \\x1B[31m.kvd: "), std::string::npos) << t.err;
+  if (fs::exists(fs::path(KORVEN_CLI_PATH).parent_path() / "korven-plot")) {
+    WriteFile(dir / "test.csv", "load_tons,settlement_in\n0,0\n100,1\x1b[31m0\n");
+    t = korven(dir, "plot site.kvd --out pictures --measured test.csv");
+    EXPECT_EQ(t.exitCode, 1);
+    EXPECT_EQ(t.err.find('\x1b'), std::string::npos) << t.err;
+    EXPECT_NE(t.err.find("\"1\\x1B[31m0\" is not a number"), std::string::npos) << t.err;
+  }
+}
+
+#endif
 
 TEST_F(HostileRuns, DataFileThatIsMissingOrAFolderTouchesNothing) {
   const fs::path dir = preparedFolder("missing", "sand-clay-english.kvd");

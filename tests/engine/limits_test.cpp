@@ -4,7 +4,6 @@
 // limit (or, where the method gives it a meaning, analysed as well). And the
 // bell ratio below 1: a straight shaft, with the outputs of a ratio of 0.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>

@@ -3,7 +3,6 @@
 // file's analysis gives; files older than the data file are told apart;
 // taking the run up writes nothing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "korven/engine.h"
+#include "process_support.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +31,7 @@ class RecallRun : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("korven-recall-test-" + std::to_string(::getpid()) + "-" +
+          ("korven-recall-test-" + std::to_string(testing_support::processId()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);

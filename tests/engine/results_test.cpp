@@ -1,7 +1,6 @@
 // The results of a run as data: the JSON document and the CSV tables against
 // the plot data file of the same run, and the warnings with their depths.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -194,7 +193,8 @@ TEST(ResultsCsv, RowsAndPointsInTheirColumns) {
 }
 
 // Step warnings are gathered per layer and diameter with the depths they
-// cover; the JSON lists them and counts them in the status.
+// cover; the JSON lists them and counts them in the status. ERROR blocks of
+// the input checks make the run one that completed with errors, not ok.
 TEST(ResultsJson, StepWarningsWithTheirDepthRanges) {
   std::string text = ReadFile(korven::test::ExamplePath("sand-clay-english.kvd"));
   // The first clay layer (0 to 15 ft) with a unit weight of 40 pcf: every
@@ -205,7 +205,9 @@ TEST(ResultsJson, StepWarningsWithTheirDepthRanges) {
     text.replace(at, 5, "0 40 ");
   }
   const ProjectRun r = runProject("light", text);
-  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.status, korven::kStatusCompletedWithErrors);
+  EXPECT_EQ(r.doc.at("status").at("code"), korven::kStatusCompletedWithErrors);
+  EXPECT_EQ(r.doc.at("status").at("ok"), false);
   const json& messages = r.doc.at("messages");
   ASSERT_EQ(messages.size(), 3u) << messages.dump(1);
   const double diameters[] = {3.0, 3.5, 4.0};

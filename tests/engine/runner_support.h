@@ -3,16 +3,14 @@
 // output holds a figure it must never hold.
 #pragma once
 
-#include <sys/wait.h>
-
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "korven/test/files.h"
+#include "process_support.h"
 
 namespace runner_test {
 
@@ -23,19 +21,11 @@ struct Terminal {
   std::string out, err;
 };
 
-// `korven ARGS` run in `dir`, standard output and standard error apart.
+// `korven ARGS` run in `dir`, standard output and standard error apart; a
+// command that waits (on a FIFO, say) is stopped after a minute and fails.
 inline Terminal korven(const fs::path& dir, const std::string& args) {
-  const fs::path out = dir / ".stdout", err = dir / ".stderr";
-  const std::string cmd = "cd '" + dir.string() + "' && '" + KORVEN_CLI_PATH + "' " + args + " >'" + out.string() +
-                          "' 2>'" + err.string() + "'";
-  const int status = std::system(cmd.c_str());
-  Terminal t;
-  t.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  t.out = korven::test::ReadFile(out);
-  t.err = korven::test::ReadFile(err);
-  fs::remove(out);
-  fs::remove(err);
-  return t;
+  const testing_support::ProgramRun r = testing_support::runProgram(KORVEN_CLI_PATH, args, dir, false, 60);
+  return {r.exitCode, r.out, r.err};
 }
 
 // Replaces value `item` (1-based) of line `line` (1-based) of a data file

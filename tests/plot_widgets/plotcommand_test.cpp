@@ -111,6 +111,40 @@ class PlotCommandTest : public QObject {
     r = Korven({"plot", soil.file, "--out", out, "--measured", csv});
     QCOMPARE(r.code, 0);
 
+    // Refused before anything is written, the folder of --out included: a
+    // picture in the place of a file the command reads, a picture too large.
+    const QString load = soil.dir.filePath("pictures/sand-clay-english-settlement.png");
+    QDir().mkpath(soil.dir.filePath("pictures"));
+    QVERIFY(QFile::copy(csv, load));
+    struct Refusal {
+      QStringList args;
+      QString message;
+    } refusals[] = {
+        {{"plot", soil.file, "--out", soil.dir.filePath("pictures"), "--measured", load},
+         "the picture " + load + " would replace " + load + ", which this command reads; nothing was written"},
+        {{"plot", soil.file, "--out", soil.dir.filePath("new"), "--width", "100", "--height", "100", "--dpi", "2400"},
+         "a picture of that size and resolution would take too much memory"},
+    };
+    for (const Refusal& refusal : refusals) {
+      r = Korven(refusal.args);
+      QCOMPARE(r.code, 1);
+      QVERIFY2(r.err.contains(refusal.message), qPrintable(r.err));
+      QVERIFY(r.out.isEmpty());
+    }
+    QVERIFY(!QFileInfo::exists(soil.dir.filePath("new")));
+    QCOMPARE(QDir(soil.dir.filePath("pictures")).entryList(QDir::Files), QStringList{"sand-clay-english-settlement.png"});
+
+    // A picture that cannot be written (a full disk under one) fails the
+    // command: no other picture is written, and none is said to be.
+    const QString full = soil.dir.filePath("full");
+    QDir().mkpath(full);
+    QVERIFY(QFile::link("/dev/full", full + "/sand-clay-english-tip.svg"));
+    r = Korven({"plot", soil.file, "--out", full, "--format", "svg"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("sand-clay-english-tip.svg: no space left on device; no picture was written"), qPrintable(r.err));
+    QVERIFY(!r.out.contains("wrote"));
+    QCOMPARE(QDir(full).entryList(QDir::Files | QDir::System), QStringList{"sand-clay-english-tip.svg"});
+
     struct Case {
       QStringList args;
       QString message;

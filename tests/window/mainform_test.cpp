@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <sys/stat.h>
 
 #include "korven/app/soiltables.h"
 #include "korven/ui/mdichild.h"
@@ -354,11 +355,37 @@ class TMainFormTest : public QObject {
     QCOMPARE(QDir::currentPath(), startFolder_);      // folder unchanged
     QVERIFY(form_->ElevationView() != nullptr);       // the elevation view opens at once
 
-    form_ = std::make_unique<TMainForm>();
-    form_->StartUp({QDir(Folder("startup")).filePath("missing")});
-    QCOMPARE(FileName(), QStringLiteral("NewShaft.kvd"));
-    QCOMPARE(form_->windowTitle(), QStringLiteral("KORVEN 2012.7.17 - NewShaft[*]"));
     QVERIFY(prompter_->informations.isEmpty());
+  }
+
+  // A start-up name that leads to no data file is named, with the reason,
+  // and a new project opens: a missing file, a folder, a FIFO, a device.
+  void startUpNamesAFileItCannotOpen() {
+    const QString folder = Folder("startup-bad");
+    QDir(folder).mkdir("dir.kvd");
+    const QString fifo = QDir(folder).filePath("pipe.kvd");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString device = QDir(folder).filePath("zero.kvd");
+    QVERIFY(QFile::link("/dev/zero", device));
+    const struct {
+      QString argument;
+      QString shown;
+      QString reason;
+    } cases[] = {
+        {QDir(folder).filePath("missing"), QDir(folder).filePath("missing.kvd"), "No such file or directory."},
+        {QDir(folder).filePath("dir.kvd"), QDir(folder).filePath("dir.kvd"), "It is a directory."},
+        {fifo, fifo, "It is a FIFO (named pipe), not a file."},
+        {device, device, "It is a device, not a file."},
+    };
+    for (const auto& c : cases) {
+      prompter_->informations.clear();
+      form_ = std::make_unique<TMainForm>();
+      form_->StartUp({c.argument});
+      QCOMPARE(FileName(), QStringLiteral("NewShaft.kvd"));
+      QCOMPARE(form_->windowTitle(), QStringLiteral("KORVEN 2012.7.17 - NewShaft[*]"));
+      QCOMPARE(prompter_->informations,
+               QStringList{"Cannot open file \"" + c.shown + "\". " + c.reason + " A new project is opened instead."});
+    }
   }
 
   void designMethodShowsTheResistanceFactors() {

@@ -125,6 +125,26 @@ class TRunTest : public QObject {
     QCOMPARE(prompter_->offers.size(), 2);
   }
 
+  // A run whose input checks write an ERROR block (a clay of 40 lb/ft^3,
+  // lighter than water) completes with the message that warns of errors,
+  // and its graphs are still read.
+  void anErrorBlockOfTheEngineGivesTheSecondMessage() {
+    const QString file = Project(QStringLiteral("light clay"));
+    QByteArray text = test::ReadAll(file);
+    QVERIFY(text.contains("0 120 0.0 1000") && text.contains("0 120 0.0 1500"));
+    text.replace("0 120 0.0 1000", "0 40 0.0 1000").replace("0 120 0.0 1500", "0 40 0.0 1500");
+    {
+      QFile out(file);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write(text);
+    }
+    OpenForRun(file, QStringLiteral(KORVEN_CALC_PATH));
+    form_->CompRunClick();
+    QCOMPARE(prompter_->informations, QStringList{kCompletedWithErrors});
+    QVERIFY(form_->PlotsAvailable());
+    QVERIFY(test::ReadAll(QDir(QFileInfo(file).absolutePath()).filePath("pier 4.kvr")).contains("*ERROR*"));
+  }
+
   void handsTheEngineNamesDatInTheClassicLocale() {
     // Any locale other than "C" shows whether the call is wrapped.
     if (!std::setlocale(LC_NUMERIC, "C.UTF-8") && !std::setlocale(LC_NUMERIC, "C.utf8"))

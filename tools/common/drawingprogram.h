@@ -10,6 +10,8 @@
 #include <iostream>
 #include <string>
 
+#include "korven/platform/terminal.h"
+
 namespace korven::tools {
 
 // The data file an argument names: as with korven run, a name without a
@@ -32,11 +34,11 @@ inline std::string OneLine(std::string text) {
 
 // Qt's notes about the session (no runtime folder under a service account,
 // for example) are no concern of a program that only draws; its warnings
-// and errors are passed on.
+// and errors are passed on, as text (they may quote a file).
 inline void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtDebugMsg || type == QtInfoMsg) return;
   if (message.startsWith(QLatin1String("QStandardPaths:"))) return;
-  std::cerr << message.toStdString() << "\n";
+  std::cerr << files::terminalText(message.toStdString()) << "\n";
 }
 
 // Drawing off screen: no display is needed or used. Call before the

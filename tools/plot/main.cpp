@@ -18,6 +18,8 @@
 #include "korven/app/project.h"
 #include "korven/app/resultgraphs.h"
 #include "korven/paint/projectpictures.h"
+#include "korven/platform/files.h"
+#include "korven/platform/terminal.h"
 #include "korven/plot/measuredcurve.h"
 #include "korven/plot/paint/plotexport.h"
 #include "korven/units/numtext.h"
@@ -46,7 +48,15 @@ constexpr const char* kUsage =
     "  --dpi N             pixels per inch, 10 to 2400 (default 150)\n"
     "  --measured FILE.csv a load test drawn on the settlement graphs: a header\n"
     "                      row naming the columns with their units (for example\n"
-    "                      load_kN,settlement_mm), then one reading per row\n";
+    "                      load_kN,settlement_mm), then one reading per row\n"
+    "\n"
+    "The pictures replace the old ones together, once all are drawn and written in\n"
+    "full; when one cannot be written, none is. No picture replaces FILE.kvd,\n"
+    "FILE.kvp or the load-test file.\n"
+    "\n"
+    "Exit codes: 0 every picture written; 1 a file could not be read or a picture\n"
+    "could not be made or written (none is then written, but for graphs whose\n"
+    "values cannot be scaled, which are left out); 2 a usage error.\n";
 
 struct Options {
   fs::path input;
@@ -59,7 +69,7 @@ struct Options {
 };
 
 int Usage(const std::string& problem) {
-  std::cerr << "korven plot: " << problem << "\n\n" << kUsage;
+  std::cerr << "korven plot: " << korven::files::terminalText(problem) << "\n\n" << kUsage;
   return 2;
 }
 
@@ -112,8 +122,18 @@ std::optional<int> Parse(const std::vector<std::string>& args, Options& o) {
 }
 
 int Fail(const std::string& message) {
-  std::cerr << "korven plot: " << message << "\n";
+  std::cerr << "korven plot: " << korven::files::terminalText(message) << "\n";
   return 1;
+}
+
+// The exit code, failed when standard output could not take what was
+// printed.
+int Finish(int status) {
+  if (std::string reason; !korven::files::standardOutputWritten(reason)) {
+    std::cerr << "korven plot: cannot write to standard output: " << reason << "\n";
+    return status == 0 ? 1 : status;
+  }
+  return status;
 }
 
 }  // namespace
@@ -121,14 +141,28 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   Options options;
-  if (const auto stop = Parse(args, options)) return *stop;
+  if (const auto stop = Parse(args, options)) return Finish(*stop);
+  // Ctrl+C and kill stop the program only before or after the pictures
+  // take their places, never while they do.
+  korven::files::stopOnlyBetweenCommits();
 
   const fs::path& input = options.input;
   std::error_code ec;
-  if (!fs::is_regular_file(input, ec)) return Fail("'" + input.string() + "' is not a data file that can be read");
+  // The data file is read in full below; what cannot be read is refused
+  // before anything else is looked at.
+  const auto unreadable = [](const fs::path& file, const std::string& why) {
+    return Fail(file.string() + " cannot be read: " + (why.rfind("is ", 0) == 0 ? "it " : "") + why);
+  };
+  if (const std::string why = korven::files::whyNotAFile(input); !why.empty()) return unreadable(input, why);
+  if (fs::file_size(input, ec) > korven::files::kLargestInputFile)
+    return unreadable(input, "is larger than " + std::to_string(korven::files::kLargestInputFile / (1024 * 1024)) +
+                                 " MB; no file Korven reads is that large");
   const fs::path plotFile = fs::path(input).replace_extension(".kvp");
   if (!fs::exists(plotFile, ec))
     return Fail(plotFile.string() + " not found: run the analysis first (korven run " + input.string() + ")");
+  if (const std::string why = korven::files::whyNotAFile(plotFile); !why.empty())
+    return Fail(plotFile.string() + " cannot be read: Cannot open file \"" + plotFile.string() + "\". " +
+                korven::files::sentence(why));
   if (fs::last_write_time(plotFile, ec) < fs::last_write_time(input, ec))
     return Fail(plotFile.string() + " is older than " + input.string() +
                 ": the graphs would not show this project; run the analysis again (korven run " + input.string() + ")");
@@ -158,10 +192,6 @@ int main(int argc, char** argv) {
   }
 
   const fs::path out = options.out.empty() ? input.parent_path() : options.out;
-  if (!out.empty()) {
-    fs::create_directories(out, ec);
-    if (ec) return Fail("cannot make the folder " + out.string() + ": " + ec.message());
-  }
   korven::paint::TPictureSet set;
   set.Folder = out;
   set.Stem = input.stem().string();
@@ -170,21 +200,38 @@ int main(int argc, char** argv) {
   set.Dpi = options.dpi;
   if (set.Pixels.isEmpty()) return Fail("a picture of that size and resolution would take too much memory");
 
+  // No picture in the place of a file this command reads, decided before
+  // anything is written (or the folder made).
+  std::vector<fs::path> inputs = {input, plotFile};
+  if (!options.measured.empty()) inputs.push_back(options.measured);
+  for (const fs::path& picture : korven::paint::ProjectPictureFiles(project.Data(), set))
+    for (const fs::path& read : inputs)
+      if (korven::files::samePath(picture, read))
+        return Fail("the picture " + picture.string() + " would replace " + read.string() +
+                    ", which this command reads; nothing was written");
+
+  bool madeFolder = false;
+  if (!out.empty() && !fs::exists(out, ec)) {
+    madeFolder = fs::create_directories(out, ec);
+    if (ec) return Fail("cannot make the folder " + out.string() + ": " + ec.message());
+  }
+
   const korven::paint::TPicturesWritten done =
       korven::paint::WriteProjectPictures(project.Data(), project.LayerGrid(), graphs, set);
-  int status = 0;
-  for (const fs::path& file : done.Written) std::cout << "wrote " << file.string() << "\n";
-  for (const std::string& error : done.Errors) {
-    std::cerr << "korven plot: " << error << "\n";
-    status = 1;
+  if (!done.Error.empty()) {
+    // Nothing is left of a command that wrote nothing, not even the folder.
+    if (madeFolder) fs::remove(out, ec);
+    return Fail(done.Error);
   }
+  for (const fs::path& file : done.Written) std::cout << "wrote " << korven::files::terminalText(file.string()) << "\n";
   if (done.BoundsLeftOut)
     std::cout << "not written: settlement-upper, settlement-lower, settlement-combined: the shaft tip of every "
                  "diameter is in rock or an intermediate geomaterial, so the run has one load-settlement curve "
                  "per diameter and no upper or lower bound\n";
+  int status = 0;
   for (const std::string& name : done.Unscaled) {
     std::cerr << "korven plot: not written: " << name << ": its values are too large or too small to scale\n";
     status = 1;
   }
-  return status;
+  return Finish(status);
 }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "korven/engine.h"
+#include "korven/platform/files.h"
+#include "korven/platform/terminal.h"
 #include "drawingprogram.h"
 #include "korven/report/report.h"
 #include "results_output.h"
@@ -54,13 +56,23 @@ struct Options {
 };
 
 int Usage(const std::string& problem) {
-  std::cerr << "korven report: " << problem << "\n\n" << kUsage;
+  std::cerr << "korven report: " << korven::files::terminalText(problem) << "\n\n" << kUsage;
   return 2;
 }
 
 int Fail(const std::string& message) {
-  std::cerr << "korven report: " << message << "\n";
+  std::cerr << "korven report: " << korven::files::terminalText(message) << "\n";
   return 1;
+}
+
+// The exit code, failed when standard output could not take what was
+// printed.
+int Finish(int status) {
+  if (std::string reason; !korven::files::standardOutputWritten(reason)) {
+    std::cerr << "korven report: cannot write to standard output: " << reason << "\n";
+    return status == 0 ? 1 : status;
+  }
+  return status;
 }
 
 std::optional<int> Parse(const std::vector<std::string>& args, Options& o) {
@@ -99,7 +111,10 @@ std::optional<int> Parse(const std::vector<std::string>& args, Options& o) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   Options options;
-  if (const auto stop = Parse(args, options)) return *stop;
+  if (const auto stop = Parse(args, options)) return Finish(*stop);
+  // Ctrl+C and kill stop the program only before or after the document
+  // takes its place.
+  korven::files::stopOnlyBetweenCommits();
 
   // The document must not take the place of a file of the run.
   const fs::path& input = options.input;
@@ -135,8 +150,10 @@ int main(int argc, char** argv) {
   const QByteArray pdf = korven::report::ReportPdf(
       report, QString::fromStdString(input.stem().string()) + QStringLiteral(" - calculation report"), &pdfError);
   if (pdf.isEmpty()) return Fail(pdfError.toStdString());
-  if (!korven::cli::writeWholeFile(options.out, pdf.toStdString(), error)) return Fail(error);
-  std::cout << "wrote " << options.out.string() << " (" << report.PageCount()
+  // Replaced as every output is: written beside its place, then put there.
+  if (const std::string why = korven::files::replaceFiles({{options.out, pdf.toStdString()}}); !why.empty())
+    return Fail(why);
+  std::cout << "wrote " << korven::files::terminalText(options.out.string()) << " (" << report.PageCount()
             << (report.PageCount() == 1 ? " page" : " pages") << ")\n";
-  return 0;
+  return Finish(0);
 }

@@ -1,20 +1,11 @@
 #include "korven/app/project.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <random>
-#include <system_error>
 
 #include "korven/input/wordreader.h"
+#include "korven/platform/files.h"
 #include "korven/units/numtext.h"
 #include "korven/units/units.h"
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace korven::app {
 
@@ -22,66 +13,21 @@ namespace {
 
 std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
-std::string SystemMessage(int error) { return error ? std::strerror(error) : "unknown error"; }
-
-// Forces the written data to the disk before the old file is replaced.
-bool FlushToDisk(std::FILE* file) {
-  if (std::fflush(file) != 0) return false;
-#ifdef _WIN32
-  return _commit(_fileno(file)) == 0;
-#else
-  return fsync(fileno(file)) == 0;
-#endif
-}
-
 }  // namespace
 
 void WriteFileReplacing(const std::filesystem::path& path, std::string_view content) {
-  namespace fs = std::filesystem;
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-
-  // A new file of our own in the same folder, so that the rename below
-  // stays within one file system.
-  std::random_device random;
-  fs::path temporary;
-  std::FILE* file = nullptr;
-  int error = 0;
-  for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-    temporary = folder / (path.filename().string() + ".~" + std::to_string(random() % 1000000));
-    errno = 0;
-    file = std::fopen(temporary.string().c_str(), "wbx");
-    error = errno;
-    if (!file && error != EEXIST) break;
-  }
-  // The user knows the file by the name chosen, not by the temporary one.
-  if (!file) throw SaveError("Cannot create file " + Quoted(path) + ". " + SystemMessage(error));
-
-  bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-  error = written ? 0 : errno;
-  if (written && !FlushToDisk(file)) {
-    written = false;
-    error = errno;
-  }
-  if (std::fclose(file) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  std::error_code ignored;
-  if (!written) {
-    fs::remove(temporary, ignored);
-    throw SaveError("Error writing file " + Quoted(path) + ". " + SystemMessage(error));
-  }
-
-  // Keep the permissions of the file being replaced.
-  if (const auto status = fs::status(path, ignored); fs::is_regular_file(status))
-    fs::permissions(temporary, status.permissions(), ignored);
-
-  std::error_code renameError;
-  fs::rename(temporary, path, renameError);
-  if (renameError) {
-    fs::remove(temporary, ignored);
-    throw SaveError("Error writing file " + Quoted(path) + ". " + renameError.message());
-  }
+  // Every file of Korven is replaced the same way; the data file the user
+  // typed is also forced to the disk before it takes the old one's place.
+  files::Replacement set({.durable = true});
+  const bool created = set.begin(path);
+  if (created && set.append(content) && set.commit()) return;
+  // The reason follows the file's name in the message of the replacement;
+  // the user knows the file by the name chosen, never by a temporary one.
+  std::string reason = set.error();
+  if (const size_t at = reason.find(path.string() + ": "); at != std::string::npos)
+    reason.erase(0, at + path.string().size() + 2);
+  throw SaveError((created ? "Error writing file " : "Cannot create file ") + Quoted(path) + ". " +
+                  files::sentence(reason));
 }
 
 TProjectModel::TProjectModel() : tables_(registry_) {

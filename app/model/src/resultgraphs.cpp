@@ -1,6 +1,8 @@
 #include "korven/app/resultgraphs.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "korven/app/soiltables.h"
 #include "korven/units/numtext.h"
@@ -56,6 +58,16 @@ int ReadRowCount(TWordReader& reader, int diameters) {
   if (static_cast<long>(rows) * diameters > kMaxCapacityPoints)
     throw reader.ErrorAtLastWord("The diameters and rows of this file are more than a run writes.");
   return rows;
+}
+
+// A value of a block: the engine computes in single precision, so no value
+// of a plot data file it wrote lies beyond the range of single precision; a
+// damaged file's 1E400 would otherwise become the limit of an axis.
+long double ReadValue(TWordReader& reader) {
+  const long double value = reader.ReadFloat();
+  if (!(std::fabs(value) <= static_cast<long double>(std::numeric_limits<float>::max())))
+    throw reader.ErrorAtLastWord("A number of at most 3.4E+38 in magnitude was expected but not found.");
+  return value;
 }
 
 // Gives every curve of a graph `n` points; new points repeat the curve's
@@ -216,18 +228,18 @@ void TResultGraphs::ReadBlocks(TWordReader& reader, TProgramData& data) {
         for (TGraphPlot* graph : capacity) graph->Point(i, j) = graph->Point(i, j - 1);
         continue;
       }
-      const long double depth = reader.ReadFloat();
+      const long double depth = ReadValue(reader);
       for (TGraphPlot* graph : capacity) graph->Point(i, j).Y = depth;
       if (data.CurrentFormat) {
-        for (TGraphPlot* graph : capacity) graph->Point(i, j).X = reader.ReadFloat();
+        for (TGraphPlot* graph : capacity) graph->Point(i, j).X = ReadValue(reader);
         if (uplift) FSpltTip.Point(i, j).X = pltTip.Point(i, j).X;
       } else {
         // Rows of earlier engine versions: depth, QS, QB, QU and one value
         // that is not used; the reduced values follow from the factors.
-        pltSkin.Point(i, j).X = reader.ReadFloat();
-        pltTip.Point(i, j).X = reader.ReadFloat();
-        pltTotal.Point(i, j).X = reader.ReadFloat();
-        reader.ReadFloat();
+        pltSkin.Point(i, j).X = ReadValue(reader);
+        pltTip.Point(i, j).X = ReadValue(reader);
+        pltTotal.Point(i, j).X = ReadValue(reader);
+        ReadValue(reader);
         FSpltSkin.Point(i, j).X = pltSkin.Point(i, j).X / data.FST;
         FSpltTip.Point(i, j).X = uplift ? pltTip.Point(i, j).X : pltTip.Point(i, j).X / data.FSB;
         FSpltTotal.Point(i, j).X = FSpltSkin.Point(i, j).X + FSpltTip.Point(i, j).X;
@@ -246,10 +258,10 @@ void TResultGraphs::ReadBlocks(TWordReader& reader, TProgramData& data) {
           curve.Point(j) = TFloatPoint{};
           continue;
         }
-        curve.Point(j).X = reader.ReadFloat();  // load at the shaft top
-        curve.Point(j).Y = reader.ReadFloat();  // movement of the shaft top
-        reader.ReadFloat();                     // load at the tip
-        reader.ReadFloat();                     // movement of the tip
+        curve.Point(j).X = ReadValue(reader);  // load at the shaft top
+        curve.Point(j).Y = ReadValue(reader);  // movement of the shaft top
+        ReadValue(reader);                     // load at the tip
+        ReadValue(reader);                     // movement of the tip
       }
     }
 

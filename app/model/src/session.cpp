@@ -6,6 +6,7 @@
 
 #include "korven/app/filenames.h"
 #include "korven/app/runlocale.h"
+#include "korven/platform/files.h"
 
 namespace korven::app {
 
@@ -196,9 +197,14 @@ void TProjectSession::OpenFile(const std::string& fileName, ReadMode mode, bool 
 void TProjectSession::StartUp(const std::string& argument) {
   if (!argument.empty()) {
     const std::string name = CommandLineDataFile(argument);
-    if (IsFile(name)) {
+    // A name that leads to no data file (a missing file, a folder, a FIFO, a
+    // device) is named with the reason, and the new project stays.
+    if (const std::string why = files::whyNotAFile(name); why.empty()) {
       std::error_code ignored;
       OpenFile(fs::absolute(name, ignored).lexically_normal().string(), ReadMode::Current, false, false);
+    } else {
+      frame_.Information("Cannot open file \"" + fs::path(name).make_preferred().string() + "\". " +
+                         files::sentence(why) + " A new project is opened instead.");
     }
   }
   frame_.CaptionChanged();

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "korven/paint/elevationpaint.h"
+#include "korven/platform/files.h"
 
 namespace korven::paint {
 
@@ -25,12 +26,26 @@ plot::TPictureRequest RequestOf(const TPictureSet& set) {
 
 }  // namespace
 
+std::vector<std::filesystem::path> ProjectPictureFiles(const app::TProgramData& data, const TPictureSet& set) {
+  const bool bounds = data.SettlementBounds != 0;
+  std::vector<std::filesystem::path> files;
+  for (const app::TGraphDescriptor& row : app::kResultGraphs)
+    if (bounds || !row.NeedsBounds) files.push_back(FileName(set, row.FileName));
+  files.push_back(FileName(set, "elevation"));
+  return files;
+}
+
 TPicturesWritten WriteProjectPictures(const app::TProgramData& data, const TGridTable& layers,
                                       app::TResultGraphs& graphs, const TPictureSet& set) {
   TPicturesWritten done;
   const bool bounds = data.SettlementBounds != 0;
   done.BoundsLeftOut = !bounds;
   const plot::TPictureRequest request = RequestOf(set);
+  // The pictures replace the old ones together: a full disk under the fifth
+  // leaves the first four as they were.
+  files::Replacement pictures;
+  std::vector<std::filesystem::path> written;
+  QString error;
   for (const app::TGraphDescriptor& row : app::kResultGraphs) {
     TGraphPlot& graph = row.Of(graphs);
     if (!bounds && row.NeedsBounds) continue;
@@ -42,26 +57,31 @@ TPicturesWritten WriteProjectPictures(const app::TProgramData& data, const TGrid
     }
     scene.PrinterPatterns = true;
     const std::filesystem::path file = FileName(set, row.FileName);
-    QString error;
-    if (plot::WritePicture(QString::fromStdString(file.string()), graph, scene, request, &error))
-      done.Written.push_back(file);
-    else
-      done.Errors.push_back(error.toStdString());
+    if (!plot::WritePicture(QString::fromStdString(file.string()), graph, scene, request, &error, &pictures)) {
+      done.Error = error.toStdString() + " No picture was written.";
+      return done;
+    }
+    written.push_back(file);
   }
 
   app::TElevationGeometry geometry;
   geometry.Build(data, layers);
   const std::filesystem::path file = FileName(set, "elevation");
-  QString error;
-  if (WriteElevationPicture(QString::fromStdString(file.string()), geometry, request, &error))
-    done.Written.push_back(file);
-  else
-    done.Errors.push_back(error.toStdString());
+  if (!WriteElevationPicture(QString::fromStdString(file.string()), geometry, request, &error, &pictures)) {
+    done.Error = error.toStdString() + " No picture was written.";
+    return done;
+  }
+  written.push_back(file);
+  if (!pictures.commit()) {
+    done.Error = pictures.error() + "; no picture was written";
+    return done;
+  }
+  done.Written = std::move(written);
   return done;
 }
 
 bool WriteElevationPicture(const QString& fileName, const app::TElevationGeometry& geometry,
-                           const plot::TPictureRequest& request, QString* error) {
+                           const plot::TPictureRequest& request, QString* error, files::Replacement* set) {
   const double scale = request.FilePpi / 96.0;
   return plot::WriteDrawing(
       fileName, request, QStringLiteral("Elevation View"),
@@ -72,7 +92,7 @@ bool WriteElevationPicture(const QString& fileName, const app::TElevationGeometr
         painter.setRenderHint(QPainter::Antialiasing, true);
         PaintElevationView(painter, QRect(QPoint(0, 0), request.Pixels), geometry, {}, scale);
       },
-      error);
+      error, set);
 }
 
 }  // namespace korven::paint

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "korven/platform/files.h"
 #include "korven/units/numtext.h"
 
 namespace korven {
@@ -39,16 +40,11 @@ void TWordReader::Open(const std::filesystem::path& fileName) {
   std::error_code ec;
   if (std::filesystem::is_directory(fileName, ec))
     throw InOutError("Cannot open file \"" + fileName.string() + "\". It is a folder.");
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) {
-    const int error = errno;
-    throw InOutError("Cannot open file \"" + fileName.string() + "\". " +
-                     (error ? std::strerror(error) : "The file cannot be read."));
-  }
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) throw InOutError("Error reading file \"" + fileName.string() + "\".");
-  Load(content.str());
+  // Bounded, and never waiting on a FIFO or reading a device.
+  std::string content;
+  if (const std::string why = files::readFile(fileName, content); !why.empty())
+    throw InOutError("Cannot open file \"" + fileName.string() + "\". " + files::sentence(why));
+  Load(content);
 }
 
 void TWordReader::Load(std::string_view text) {

@@ -1,5 +1,7 @@
 #include "korven/plot/measuredcurve.h"
 
+#include "korven/platform/files.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -199,14 +201,13 @@ bool LoadMeasuredCurve(const std::filesystem::path& fileName, const TGraphPlot& 
     error = "Cannot open file \"" + fileName.string() + "\". It is a folder.";
     return false;
   }
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) {
-    error = "Cannot open file \"" + fileName.string() + "\".";
+  // Bounded, and never waiting on a FIFO or reading a device.
+  std::string content;
+  if (const std::string why = files::readFile(fileName, content); !why.empty()) {
+    error = "Cannot open file \"" + fileName.string() + "\". " + files::sentence(why);
     return false;
   }
-  std::ostringstream content;
-  content << in.rdbuf();
-  return ReadMeasuredCurve(content.str(), fileName, plot, curve, error);
+  return ReadMeasuredCurve(content, fileName, plot, curve, error);
 }
 
 void AddMeasuredCurve(TGraphPlot& plot, const TMeasuredCurve& curve) {

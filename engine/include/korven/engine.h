@@ -8,6 +8,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -22,9 +23,10 @@ enum RunStatus : int {
   kStatusOk = 0,
   kStatusBadRequest = 1,        // entry point called with a request code other than 17
   kStatusTzNoConvergence = 2,   // t-z solver: a side-curve depth below the strength profile
+  kStatusCompletedWithErrors = 3,  // the run completed, but its input checks wrote an ERROR block
   kStatusTzBadCurve = 4,        // t-z solver: the tip below the strength profile (cohesive base)
   kStatusNamesFile = 10,        // names.dat missing or unreadable
-  kStatusFileOpen = 11,         // an output file cannot be written, or its path names another run file
+  kStatusFileOpen = 11,         // an output file cannot be written, or its path names another file of the run
   kStatusDataFile = 12,         // the data file is missing, a folder, malformed or outside the format
   kStatusInputRejected = 13,    // well-formed input the analysis cannot handle
   kStatusNeedAnotherLayer = 14, // the design load is not reached within the profile
@@ -43,6 +45,8 @@ struct RunFiles {
   std::filesystem::path tzFolder;
 };
 
+struct RunOutcome;
+
 struct RunOptions {
   // Version text of the calling application, shown in the report banner
   // (cut or padded to 12 characters).
@@ -55,6 +59,15 @@ struct RunOptions {
   std::vector<std::filesystem::path> protectedFiles;
   // When set, receives the results of the run as data (korven/results.h).
   RunResults* results = nullptr;
+  // Further files written with the run's own (the runner's JSON and CSV
+  // files): checked with them before the analysis (no clash with the data
+  // file, a protected file or another output; replaceable), and replaced
+  // together with them. `texts` gives their contents, in the order of
+  // `paths`, once the analysis is done.
+  struct MoreOutputs {
+    std::vector<std::filesystem::path> paths;
+    std::function<std::vector<std::string>(const RunOutcome&)> texts;
+  } moreOutputs;
 };
 
 // What became of a run.
@@ -66,8 +79,13 @@ struct RunOutcome {
   std::string reason;
   // Warning and error blocks in the run notes.
   int warnings = 0;
-  // Whether the report, plot data file and run notes were replaced. They are
-  // not when the data file cannot be read (it is missing or a folder), when an
+  // Of these, the ERROR blocks. A run whose status is otherwise ok but whose
+  // input checks wrote one has the status kStatusCompletedWithErrors.
+  int errors = 0;
+  // Whether the outputs (report, plot data file, run notes, TZDATA.DAT when
+  // the run made a t-z analysis, and the further outputs of RunOptions) were
+  // replaced. They are not when the data file cannot be read (it is missing,
+  // a folder, not a regular file or larger than any data file), when an
   // output path names the data file, a protected file or another output, or
   // when an output cannot be written: the previous files are left as they
   // were and nothing new is created.
@@ -76,8 +94,8 @@ struct RunOutcome {
 
 // Runs one analysis. Never throws. The outputs are written complete or not
 // at all: the analysis writes into memory, and only a finished run replaces
-// the three files, each through a temporary file in its folder. Problems of
-// the analysis are written to the run notes and the report.
+// its files, all together (korven/platform/files.h). Problems of the
+// analysis are written to the run notes and the report.
 RunOutcome analyse(const RunFiles& files, const RunOptions& options = {});
 
 // The same, returning only the status.

@@ -1,6 +1,7 @@
 #include "korven/plot/paint/plotexport.h"
 
 #include <QFile>
+#include <QIODevice>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -8,6 +9,8 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <cmath>
+
+#include "korven/platform/files.h"
 
 namespace korven::plot {
 
@@ -49,24 +52,59 @@ QString CannotWrite(const QString& fileName) {
   return QStringLiteral("The picture cannot be written to \"%1\".").arg(fileName);
 }
 
+// The bytes of a picture, passed straight on to the file that will take its
+// place: a bitmap of a gigabyte is never held twice.
+class TReplacementDevice : public QIODevice {
+ public:
+  explicit TReplacementDevice(files::Replacement& set) : set_(set) { open(QIODevice::WriteOnly); }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    return set_.append(std::string_view(data, static_cast<size_t>(size))) ? size : -1;
+  }
+
+ private:
+  files::Replacement& set_;
+};
+
 }  // namespace
 
 bool WritePicture(const QString& fileName, const TGraphPlot& plot, const TPlotScene& scene,
-                  const TPictureRequest& request, QString* error) {
+                  const TPictureRequest& request, QString* error, files::Replacement* set) {
   return WriteDrawing(fileName, request, QString::fromStdString(plot.Caption),
-                      [&](QPainter& painter) { PaintPlot(painter, plot, scene); }, error);
+                      [&](QPainter& painter) { PaintPlot(painter, plot, scene); }, error, set);
 }
 
 bool WriteDrawing(const QString& fileName, const TPictureRequest& request, const QString& title,
-                  const std::function<void(QPainter&)>& paint, QString* error) {
+                  const std::function<void(QPainter&)>& paint, QString* error, files::Replacement* set) {
   const QSize size = request.Pixels;
   if (size.isEmpty() || static_cast<long long>(size.width()) * size.height() > kMaxPicturePixels)
     return Fail(error, QString::fromLatin1(kNotEnoughMemory));
+  files::Replacement own;
+  files::Replacement& out = set ? *set : own;
+  const std::string path = QFile::encodeName(fileName).toStdString();
+  // Why the picture could not be written: the reason the files give after
+  // the file's name ("no space left on device", "the file is read-only").
+  const auto failed = [&] {
+    std::string reason = out.error();
+    if (const size_t at = reason.find(path + ": "); at != std::string::npos) reason.erase(0, at + path.size() + 2);
+    QString message = CannotWrite(fileName);
+    if (!reason.empty()) message.replace(message.size() - 1, 1, QStringLiteral(": %1.").arg(QString::fromStdString(reason)));
+    // A set with a picture that failed is not written at all.
+    out.abandon(message.toStdString());
+    return Fail(error, message);
+  };
+  QImage image;
+  if (request.Format == TPictureFormat::Bmp || request.Format == TPictureFormat::Png) {
+    image = QImage(size, QImage::Format_RGB32);
+    if (image.isNull()) return Fail(error, QString::fromLatin1(kNotEnoughMemory));
+  }
+  if (!out.begin(path)) return failed();
+  TReplacementDevice device(out);
   switch (request.Format) {
     case TPictureFormat::Bmp:
     case TPictureFormat::Png: {
-      QImage image(size, QImage::Format_RGB32);
-      if (image.isNull()) return Fail(error, QString::fromLatin1(kNotEnoughMemory));
       const int dotsPerMetre = static_cast<int>(std::lround(request.FilePpi / 0.0254));
       image.setDotsPerMeterX(dotsPerMetre);
       image.setDotsPerMeterY(dotsPerMetre);
@@ -74,33 +112,25 @@ bool WriteDrawing(const QString& fileName, const TPictureRequest& request, const
         QPainter painter(&image);
         paint(painter);
       }
-      if (!image.save(fileName, request.Format == TPictureFormat::Bmp ? "BMP" : "PNG"))
-        return Fail(error, CannotWrite(fileName));
-      return true;
+      if (!image.save(&device, request.Format == TPictureFormat::Bmp ? "BMP" : "PNG")) return failed();
+      break;
     }
     case TPictureFormat::Svg: {
       QSvgGenerator svg;
-      svg.setFileName(fileName);
+      svg.setOutputDevice(&device);
       svg.setSize(size);
       svg.setViewBox(QRect(QPoint(0, 0), size));
       svg.setResolution(request.FilePpi);
       svg.setTitle(title);
       svg.setDescription(QStringLiteral("Korven"));
       QPainter painter;
-      if (!painter.begin(&svg)) return Fail(error, CannotWrite(fileName));
+      if (!painter.begin(&svg)) return failed();
       paint(painter);
       painter.end();
-      if (!QFile::exists(fileName)) return Fail(error, CannotWrite(fileName));
-      return true;
+      break;
     }
     case TPictureFormat::Pdf: {
-      // QPdfWriter leaves a broken file behind when it cannot open it; check
-      // that the file can be written first.
-      {
-        QFile probe(fileName);
-        if (!probe.open(QIODevice::WriteOnly)) return Fail(error, CannotWrite(fileName));
-      }
-      QPdfWriter pdf(fileName);
+      QPdfWriter pdf(&device);
       pdf.setResolution(request.FilePpi);
       pdf.setTitle(title);
       pdf.setCreator(QStringLiteral("Korven"));
@@ -109,13 +139,17 @@ bool WriteDrawing(const QString& fileName, const TPictureRequest& request, const
                            QPageSize::Inch, QString(), QPageSize::ExactMatch);
       pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
       QPainter painter;
-      if (!painter.begin(&pdf)) return Fail(error, CannotWrite(fileName));
+      if (!painter.begin(&pdf)) return failed();
       paint(painter);
       painter.end();
-      return true;
+      break;
     }
   }
-  return Fail(error, CannotWrite(fileName));
+  // Every byte must have reached the file; a picture of the set waits for
+  // the set's commit.
+  if (!out.error().empty()) return failed();
+  if (!set && !out.commit()) return failed();
+  return true;
 }
 
 void ActivateCurves(TGraphPlot& plot) {

@@ -100,9 +100,10 @@ class TProjectModel {
   bool modified_ = false;
 };
 
-// Replaces `path` by a file holding `content`: the content goes to a new
-// temporary file in the same folder, which is renamed over `path` only when
-// it was written and flushed completely. Throws SaveError.
+// Replaces `path` by a file holding `content`, as every file of Korven is
+// replaced (korven/platform/files.h): written beside it, forced to the disk
+// and checked, then put in its place; a read-only file or a folder of that
+// name is refused, a symbolic link followed. Throws SaveError.
 void WriteFileReplacing(const std::filesystem::path& path, std::string_view content);
 
 }  // namespace korven::app

@@ -171,7 +171,8 @@ class TProjectSession {
   void OpenFile(const std::string& fileName, ReadMode mode, bool changeFolder, bool remember);
   // Start-up with the first command-line argument (may be empty): the data
   // file it names (".kvd" appended when its name has no period) opens when
-  // it exists, else the new project stays.
+  // it is a file; else the frame is told which file cannot be opened and
+  // why, and the new project stays.
   void StartUp(const std::string& argument);
   // Save and Save As; true when the project was written.
   bool Save();

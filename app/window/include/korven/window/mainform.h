@@ -91,8 +91,9 @@ class TMainForm : public QMainWindow, private app::TSessionFrame {
   ~TMainForm() override;
 
   // Start-up: opens the data file named by the first argument (".kvd"
-  // appended when its name has no period) when it exists, else keeps the
-  // new project; sets the caption and shows the elevation view.
+  // appended when its name has no period) when it is a file; else says
+  // which file cannot be opened and why, and keeps the new project; sets the
+  // caption and shows the elevation view.
   void StartUp(const QStringList& arguments);
 
   app::TProjectSession& Session() { return session_; }

@@ -13,6 +13,10 @@ class QPainter;
 #include "korven/plot/graphplot.h"
 #include "korven/plot/paint/plotpainter.h"
 
+namespace korven::files {
+class Replacement;
+}
+
 namespace korven::plot {
 
 enum class TPictureFormat { Bmp, Png, Svg, Pdf };
@@ -36,14 +40,19 @@ struct TPictureRequest {
   int FilePpi = 96;        // resolution recorded in bitmaps; scale of vector pages
 };
 
-// Paints `scene` (laid out for a surface of Pixels) into a file. False
-// with a message when the picture cannot be made or written.
+// Paints `scene` (laid out for a surface of Pixels) into a file, which
+// takes the place of an old one only once it is complete (an old picture is
+// never left empty or cut). False with a message when the picture cannot be
+// made or written.
 bool WritePicture(const QString& fileName, const TGraphPlot& plot, const TPlotScene& scene,
-                  const TPictureRequest& request, QString* error);
+                  const TPictureRequest& request, QString* error, files::Replacement* set = nullptr);
 // The same for any drawing: `paint` draws on a surface of request.Pixels;
-// `title` names the document (SVG and PDF).
+// `title` names the document (SVG and PDF). With `set`, the picture is
+// written into it and takes its place when the set is committed, with the
+// other files of the set; a picture that fails gives the whole set up.
 bool WriteDrawing(const QString& fileName, const TPictureRequest& request, const QString& title,
-                  const std::function<void(QPainter&)>& paint, QString* error);
+                  const std::function<void(QPainter&)>& paint, QString* error,
+                  files::Replacement* set = nullptr);
 
 // Makes every result curve take part in the graph except those beyond the
 // twentieth, as a new plot window does.

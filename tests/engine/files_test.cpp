@@ -1,0 +1,133 @@
+// The replacement of output files, the bounded reads and the terminal text
+// of korven/platform, below the commands that use them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "korven/platform/files.h"
+#include "korven/platform/terminal.h"
+#include "korven/test/files.h"
+
+namespace fs = std::filesystem;
+using korven::files::Replacement;
+
+namespace {
+
+using korven::test::ReadFile;
+using korven::test::WriteFile;
+
+class Files : public ::testing::Test {
+ protected:
+  // The names in `dir` that are not `expected`.
+  static std::vector<std::string> others(const fs::path& dir, const std::vector<std::string>& expected) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (std::find(expected.begin(), expected.end(), e.path().filename().string()) == expected.end())
+        names.push_back(e.path().filename().string());
+    return names;
+  }
+
+  korven::test::TempFolder folder_{"files"};
+  const fs::path& root_ = folder_.path();
+};
+
+// The two ways of keeping a file being written (unnamed where the file
+// system allows it, named otherwise) replace a set alike: new files and old
+// ones, permissions and symbolic links kept, nothing else left.
+TEST_F(Files, ASetTakesItsPlacesTogether) {
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named temporary files" : "unnamed temporary files");
+    const fs::path dir = root_ / (named ? "named" : "unnamed");
+    fs::create_directories(dir / "elsewhere");
+    WriteFile(dir / "old.txt", "old");
+    WriteFile(dir / "elsewhere" / "target.txt", "old target");
+#if !defined(_WIN32)
+    fs::permissions(dir / "old.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("elsewhere/target.txt", dir / "link.txt");
+#else
+    WriteFile(dir / "link.txt", "");  // no symbolic links here: a plain file
+#endif
+    Replacement set({.durable = named, .namedTemporaries = named});
+    ASSERT_TRUE(set.write(dir / "old.txt", "new"));
+    ASSERT_TRUE(set.write(dir / "fresh.txt", "fresh"));
+    ASSERT_TRUE(set.begin(dir / "link.txt"));
+    ASSERT_TRUE(set.append("new "));
+    ASSERT_TRUE(set.append("target"));
+    // Nothing has its place before the commit.
+    EXPECT_EQ(ReadFile(dir / "old.txt"), "old");
+    EXPECT_FALSE(fs::exists(dir / "fresh.txt"));
+    ASSERT_TRUE(set.commit()) << set.error();
+    EXPECT_EQ(ReadFile(dir / "old.txt"), "new");
+    EXPECT_EQ(ReadFile(dir / "fresh.txt"), "fresh");
+#if !defined(_WIN32)
+    EXPECT_EQ(fs::status(dir / "old.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(ReadFile(dir / "elsewhere" / "target.txt"), "new target");
+#else
+    EXPECT_EQ(ReadFile(dir / "link.txt"), "new target");
+#endif
+    EXPECT_EQ(others(dir, {"old.txt", "fresh.txt", "link.txt", "elsewhere"}), std::vector<std::string>{});
+  }
+}
+
+// When one file of a set cannot take its place, the files already put in
+// place get their old content back (where the system can swap two names:
+// not on Windows, where the failure names them), and nothing of the set is
+// left.
+#if !defined(_WIN32)
+TEST_F(Files, AFailureInTheMiddleOfACommitPutsTheOldFilesBack) {
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named temporary files" : "unnamed temporary files");
+    const fs::path dir = root_ / (named ? "named" : "unnamed");
+    fs::create_directories(dir / "gone");
+    WriteFile(dir / "a.txt", "old a");
+    Replacement set({.namedTemporaries = named});
+    ASSERT_TRUE(set.write(dir / "a.txt", "new a"));
+    ASSERT_TRUE(set.write(dir / "new.txt", "new"));
+    ASSERT_TRUE(set.write(dir / "gone" / "b.txt", "new b"));
+    fs::remove_all(dir / "gone");  // its folder vanishes before the commit
+    EXPECT_FALSE(set.commit());
+    EXPECT_NE(set.error().find("gone/b.txt"), std::string::npos) << set.error();
+    EXPECT_EQ(ReadFile(dir / "a.txt"), "old a");
+    EXPECT_FALSE(fs::exists(dir / "new.txt"));
+    EXPECT_EQ(others(dir, {"a.txt"}), std::vector<std::string>{});
+  }
+}
+#endif
+
+// Reads stop at their bound, also for a file that is exactly that large.
+TEST_F(Files, ReadsAreBounded) {
+  WriteFile(root_ / "f", std::string(100, 'x'));
+  std::string text;
+  EXPECT_EQ(korven::files::readFile(root_ / "f", text, 100), "");
+  EXPECT_EQ(text.size(), 100u);
+  EXPECT_EQ(korven::files::readFile(root_ / "f", text, 99), "is larger than 99 bytes; no file Korven reads is that large");
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(korven::files::readFile(root_ / "none", text), "no such file or directory");
+  EXPECT_EQ(korven::files::readFile(root_, text), "is a directory");
+  EXPECT_EQ(korven::files::sentence("is a directory"), "It is a directory.");
+  EXPECT_EQ(korven::files::sentence("no such file or directory"), "No such file or directory.");
+}
+
+TEST(TerminalText, ShowsControlsAsTextAndKeepsPrintableText) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"plain text, 12.5 m\n", "plain text, 12.5 m\n"},
+      {"\x1b[31mred\x1b[0m", "\\x1B[31mred\\x1B[0m"},
+      {"over\rwrite\bX\x7f", "over\\x0Dwrite\\x08X\\x7F"},
+      {"tab\there", "tab\there"},
+      {"Pf\xc3\xa4hle \xe2\x80\x94 ok", "Pf\xc3\xa4hle \xe2\x80\x94 ok"},  // UTF-8 stays
+      {"\xc2\x9b" "2J", "\\u009b2J"},                                      // a C1 control in UTF-8
+      {"latin-1 \xe4 and \x9b", "latin-1 \\xE4 and \\x9B"},                // bytes that are not UTF-8
+      {"cut \xe2\x80", "cut \\xE2\\x80"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(korven::files::terminalText(c.in), c.out) << c.in;
+}
+
+}  // namespace
