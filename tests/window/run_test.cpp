@@ -140,7 +140,10 @@ class TRunTest : public QObject {
     }
     OpenForRun(file, QStringLiteral(KORVEN_CALC_PATH));
     form_->CompRunClick();
-    QCOMPARE(prompter_->informations, QStringList{kCompletedWithErrors});
+    QVERIFY(prompter_->informations.isEmpty());
+    QCOMPARE(prompter_->offers.size(), 1);
+    QVERIFY2(prompter_->offers.first().startsWith(kCompletedWithErrors + "\n\n"), qPrintable(prompter_->offers.first()));
+    QVERIFY2(prompter_->offers.first().contains("error"), qPrintable(prompter_->offers.first()));
     QVERIFY(form_->PlotsAvailable());
     QVERIFY(test::ReadAll(QDir(QFileInfo(file).absolutePath()).filePath("pier 4.kvr")).contains("*ERROR*"));
   }
