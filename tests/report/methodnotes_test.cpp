@@ -70,6 +70,29 @@ TEST(MethodNotes, EachLayerNamesTheRuleOfItsType) {
   }
 }
 
+// With the large-base option the tip notes of sand, gravelly sand and
+// gravel name both reductions, the one by depth not tied to the base width.
+TEST(MethodNotes, LargeBaseOptionNamesBothTipReductions) {
+  const korven::test::TempFolder folder("methodnotes-iebs");
+  std::string text = korven::test::ReadFile(korven::test::TestDataPath("all-types.kvd"));
+  const size_t line3 = text.find("\n2 1 1 1 0 1");
+  ASSERT_NE(line3, std::string::npos);
+  text.replace(line3, 12, "\n2 1 1 1 1 1");  // IEBS 1
+  const fs::path file = folder.path() / "iebs.kvd";
+  ASSERT_TRUE(korven::test::WriteFile(file, text));
+  const auto notes = korven::report::LayerNotes(Analysed(file));
+  ASSERT_EQ(notes.size(), 9u);
+  for (size_t layer : {0u, 7u, 8u}) {
+    const std::string note = Joined(notes[layer]);
+    SCOPED_TRACE(note);
+    EXPECT_NE(note.find("a base wider than 4.17 ft (1.27 m) is reduced in the ratio 50"), std::string::npos);
+    EXPECT_NE(note.find("a tip less than ten base diameters deep in the ratio depth / ten base diameters"),
+              std::string::npos);
+  }
+  // Clay keeps its own tip rule.
+  EXPECT_EQ(Joined(notes[1]).find("ratio 50"), std::string::npos);
+}
+
 // Each method used gets one note listing its diameters; a method no
 // diameter used gets none.
 TEST(MethodNotes, SettlementNotesNameTheDiametersOfEachMethod) {

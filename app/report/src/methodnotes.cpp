@@ -62,14 +62,20 @@ std::string Limits(const LayerInputSummary& layer, const std::string& stressUnit
   return out;
 }
 
+// The two reductions of the unit tip resistance of sand, gravelly sand and
+// gravel that the large-base option turns on. The depth reduction does not
+// depend on the width of the base.
+constexpr const char* kBaseReductions =
+    " With the large-base reduction chosen, the unit tip resistance of a base wider than 4.17 ft (1.27 m) is "
+    "reduced in the ratio 50 / base diameter in inches, and that of a tip less than ten base diameters deep in "
+    "the ratio depth / ten base diameters.";
+
 // The tip rule of sand by the blow count, shared by gravelly sand and gravel.
 std::string BlowCountTip(bool reduceLargeBase) {
   std::string s =
       "Tip resistance from the blow count: 0.6 N tsf (57.5 kPa per blow), at most 30 tsf (2873 kPa); a warning "
       "marks the depths where N exceeds 50.";
-  if (reduceLargeBase)
-    s += " For a base wider than 4.17 ft (1.27 m) it is reduced in the ratio 50 / base diameter in inches, and "
-         "above a depth of ten base diameters in proportion to the depth.";
+  if (reduceLargeBase) s += kBaseReductions;
   return s;
 }
 
@@ -105,9 +111,7 @@ void SandNote(const LayerInputSummary& layer, bool reduceLargeBase, std::vector<
     std::string tip =
         "Tip resistance from the friction angle: none up to 30\u00b0, rising to 16 tsf (1532 kPa) at 36\u00b0 "
         "and to 40 tsf (3830 kPa) at 41\u00b0, and 40 tsf above.";
-    if (reduceLargeBase)
-      tip += " For a base wider than 4.17 ft (1.27 m) it is reduced in the ratio 50 / base diameter in inches, "
-             "and above a depth of ten base diameters in proportion to the depth.";
+    if (reduceLargeBase) tip += kBaseReductions;
     out.push_back(tip);
   }
 }
