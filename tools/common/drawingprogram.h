@@ -1,6 +1,6 @@
 // Pieces shared by the programs that draw without a display (korven-plot,
-// korven-report): Qt's offscreen platform, its messages, and reader
-// messages on one line.
+// korven-report): Qt's offscreen platform, its messages, reader messages on
+// one line, and the command's own messages and exit codes.
 #pragma once
 
 #include <QByteArray>
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "korven/platform/terminal.h"
 
@@ -46,6 +47,29 @@ inline void QuietMessages(QtMsgType type, const QMessageLogContext&, const QStri
 inline void UseOffscreenPlatform() {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietMessages);
+}
+
+// A wrong command line: the problem and the usage, exit code 2. `command`
+// is what the user typed ("korven plot").
+inline int Usage(std::string_view command, const std::string& problem, std::string_view usage) {
+  std::cerr << command << ": " << files::terminalText(problem) << "\n\n" << usage;
+  return 2;
+}
+
+// A failure the command reports, exit code 1.
+inline int Fail(std::string_view command, const std::string& message) {
+  std::cerr << command << ": " << files::terminalText(message) << "\n";
+  return 1;
+}
+
+// The exit code, failed when standard output could not take what was
+// printed.
+inline int Finish(std::string_view command, int status) {
+  if (std::string reason; !files::standardOutputWritten(reason)) {
+    std::cerr << command << ": cannot write to standard output: " << reason << "\n";
+    return status == 0 ? 1 : status;
+  }
+  return status;
 }
 
 }  // namespace korven::tools

@@ -29,6 +29,8 @@ using korven::plot::TPictureFormat;
 
 namespace {
 
+constexpr const char* kCommand = "korven plot";
+
 constexpr const char* kUsage =
     "Usage: korven plot FILE.kvd [--out DIR] [--format png|svg|pdf|bmp]\n"
     "                   [--width IN --height IN --dpi N] [--measured FILE.csv]\n"
@@ -68,10 +70,7 @@ struct Options {
   fs::path measured;
 };
 
-int Usage(const std::string& problem) {
-  std::cerr << "korven plot: " << korven::files::terminalText(problem) << "\n\n" << kUsage;
-  return 2;
-}
+int Usage(const std::string& problem) { return korven::tools::Usage(kCommand, problem, kUsage); }
 
 std::optional<double> Number(const std::string& text, double low, double high) {
   const auto value = korven::ParseReal(text, '.');
@@ -121,20 +120,9 @@ std::optional<int> Parse(const std::vector<std::string>& args, Options& o) {
   return std::nullopt;
 }
 
-int Fail(const std::string& message) {
-  std::cerr << "korven plot: " << korven::files::terminalText(message) << "\n";
-  return 1;
-}
+int Fail(const std::string& message) { return korven::tools::Fail(kCommand, message); }
 
-// The exit code, failed when standard output could not take what was
-// printed.
-int Finish(int status) {
-  if (std::string reason; !korven::files::standardOutputWritten(reason)) {
-    std::cerr << "korven plot: cannot write to standard output: " << reason << "\n";
-    return status == 0 ? 1 : status;
-  }
-  return status;
-}
+int Finish(int status) { return korven::tools::Finish(kCommand, status); }
 
 }  // namespace
 
@@ -230,7 +218,7 @@ int main(int argc, char** argv) {
                  "per diameter and no upper or lower bound\n";
   int status = 0;
   for (const std::string& name : done.Unscaled) {
-    std::cerr << "korven plot: not written: " << name << ": its values are too large or too small to scale\n";
+    std::cerr << kCommand << ": not written: " << name << ": its values are too large or too small to scale\n";
     status = 1;
   }
   return Finish(status);

@@ -27,6 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kCommand = "korven report";
+
 constexpr const char* kUsage =
     "Usage: korven report FILE.kvd [--out FILE.pdf] [--paper a4|letter] [--measured FILE.csv]\n"
     "\n"
@@ -55,25 +57,11 @@ struct Options {
   fs::path measured;
 };
 
-int Usage(const std::string& problem) {
-  std::cerr << "korven report: " << korven::files::terminalText(problem) << "\n\n" << kUsage;
-  return 2;
-}
+int Usage(const std::string& problem) { return korven::tools::Usage(kCommand, problem, kUsage); }
 
-int Fail(const std::string& message) {
-  std::cerr << "korven report: " << korven::files::terminalText(message) << "\n";
-  return 1;
-}
+int Fail(const std::string& message) { return korven::tools::Fail(kCommand, message); }
 
-// The exit code, failed when standard output could not take what was
-// printed.
-int Finish(int status) {
-  if (std::string reason; !korven::files::standardOutputWritten(reason)) {
-    std::cerr << "korven report: cannot write to standard output: " << reason << "\n";
-    return status == 0 ? 1 : status;
-  }
-  return status;
-}
+int Finish(int status) { return korven::tools::Finish(kCommand, status); }
 
 std::optional<int> Parse(const std::vector<std::string>& args, Options& o) {
   for (std::size_t i = 0; i < args.size(); ++i) {
