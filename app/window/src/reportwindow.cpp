@@ -12,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMarginsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -421,6 +422,9 @@ void TReportWindow::ExportPdf() {
     writer.setTitle(Title());
     writer.setCreator(QStringLiteral("Korven ") + QString::fromLatin1(app::kProgramVersion));
     writer.setResolution(300);
+    // The margins of the calculation report: a page printed from the PDF
+    // keeps its first column and its footer clear of the printer's edge.
+    writer.setPageMargins(QMarginsF(0.75, 0.75, 0.75, 0.75), QPageLayout::Inch);
     if (!PaintPages(writer, lines_, Title(), &error)) {
       ui::Error(this, error);
       return;
