@@ -86,48 +86,30 @@ class TUrlCatcher : public QObject {
 
 }  // namespace
 
-class TMainFormTest : public QObject {
+class TMainFormTest : public QObject, protected test::TMainFormFixture {
   Q_OBJECT
 
  private:
-  QTemporaryDir settingsDir_;
-  QTemporaryDir work_;
-  QString startFolder_;
-  std::unique_ptr<ui::TRecordingPrompter> prompter_;
-  std::unique_ptr<TMainForm> form_;
-
-  QString Folder(const QString& name) {
-    const QString folder = QDir(work_.path()).filePath(name);
-    QDir().mkpath(folder);
-    return folder;
-  }
+  QString Folder(const QString& name) { return WorkFolder(name); }
   QString Example(const QString& folder, const QString& name,
                   const QString& example = QStringLiteral("sand-clay-english.kvd")) {
-    const QString file = QDir(Folder(folder)).filePath(name);
-    if (!test::CopyExample(example, file)) qFatal("cannot copy the example");
-    return file;
+    return CopyOfExample(folder, name, example);
   }
   QString FileName() const { return QString::fromStdString(form_->Project().Data().FileName); }
 
  private slots:
-  void initTestCase() {
-    test::UsePrivateSettings(settingsDir_.path());
-    startFolder_ = QDir::currentPath();
-  }
+  void initTestCase() { StartSuite(); }
 
   void init() {
-    QDir::setCurrent(startFolder_);
+    // Every test starts from empty settings.
     test::UsePrivateSettings(settingsDir_.path());
-    prompter_ = std::make_unique<ui::TRecordingPrompter>();
-    form_ = std::make_unique<TMainForm>();
+    StartTest();
   }
 
   void cleanup() {
-    form_.reset();
-    prompter_.reset();
+    EndTest();
     TGraphPlot::SetWindowFactory(nullptr);
     TMainForm::SetDataDialogFactory(nullptr);
-    QDir::setCurrent(startFolder_);
   }
 
   void menusHoldEveryItemInOrder() {

@@ -37,43 +37,29 @@ QString PdfText(const QString& pdf) {
 
 }  // namespace
 
-class TReportTest : public QObject {
+class TReportTest : public QObject, protected test::TMainFormFixture {
   Q_OBJECT
 
  private:
-  QTemporaryDir settingsDir_;
-  QTemporaryDir work_;
-  std::unique_ptr<ui::TRecordingPrompter> prompter_;
-  std::unique_ptr<TMainForm> form_;
-  QString startFolder_;
   QString file_;
 
   QString In(const QString& name) const { return QFileInfo(file_).dir().filePath(name); }
 
  private slots:
-  void initTestCase() {
-    test::UsePrivateSettings(settingsDir_.path());
-    startFolder_ = QDir::currentPath();
-  }
+  void initTestCase() { StartSuite(); }
 
   void init() {
-    QDir::setCurrent(startFolder_);
-    prompter_ = std::make_unique<ui::TRecordingPrompter>();
-    form_ = std::make_unique<TMainForm>();
+    StartTest();
     // A folder and a name with blanks: the engine's names.dat names them.
-    const QString folder = QDir(work_.path()).filePath(QString::fromLatin1(QTest::currentTestFunction()) + " run");
-    QDir().mkpath(folder);
-    file_ = QDir(folder).filePath("pier 4.kvd");
-    QVERIFY(test::CopyExample(QStringLiteral("weak-rock-socket-si.kvd"), file_));
+    file_ = CopyOfExample(QString::fromLatin1(QTest::currentTestFunction()) + " run", QStringLiteral("pier 4.kvd"),
+                          QStringLiteral("weak-rock-socket-si.kvd"));
     form_->SetEnginePath(QStringLiteral(KORVEN_CALC_PATH));
     form_->OpenDataFile(file_, app::ReadMode::Current, true, true);
   }
 
   void cleanup() {
     korven::ui::SetModalRunner({});
-    form_.reset();
-    prompter_.reset();
-    QDir::setCurrent(startFolder_);
+    EndTest();
   }
 
   // Before the first run there is nothing to report; after it, both

@@ -28,25 +28,19 @@
 using namespace korven;
 using namespace korven::window;
 
-class TReportWindowTest : public QObject {
+class TReportWindowTest : public QObject, protected test::TMainFormFixture {
   Q_OBJECT
 
  private:
-  QTemporaryDir settingsDir_;
-  QTemporaryDir work_;
-  std::unique_ptr<ui::TRecordingPrompter> prompter_;
-  std::unique_ptr<TMainForm> form_;
-  QString startFolder_;
   int folders_ = 0;
 
   // A project in a folder of its own; its report is a kept output of the
   // examples (`report` empty: none yet).
   QString Project(const QString& report) {
-    const QString folder = QDir(work_.path()).filePath(QString::number(++folders_));
-    QDir().mkpath(folder);
-    const QString file = QDir(folder).filePath("pier.kvd");
-    if (!test::CopyExample(QStringLiteral("gravel-si-lrfd.kvd"), file)) qFatal("cannot copy the example");
-    if (!report.isEmpty() && !QFile::copy(report, QDir(folder).filePath("pier.kvo"))) qFatal("cannot copy the report");
+    const QString file =
+        CopyOfExample(QString::number(++folders_), QStringLiteral("pier.kvd"), QStringLiteral("gravel-si-lrfd.kvd"));
+    if (!report.isEmpty() && !QFile::copy(report, QFileInfo(file).dir().filePath("pier.kvo")))
+      qFatal("cannot copy the report");
     form_->OpenDataFile(file, app::ReadMode::Current, true, true);
     return file;
   }
@@ -63,24 +57,18 @@ class TReportWindowTest : public QObject {
   static QString Label(TReportWindow* window) { return window->findChild<QLabel*>("WarningLabel")->text(); }
 
  private slots:
-  void initTestCase() {
-    test::UsePrivateSettings(settingsDir_.path());
-    startFolder_ = QDir::currentPath();
-  }
+  void initTestCase() { StartSuite(); }
 
   void init() {
-    prompter_ = std::make_unique<ui::TRecordingPrompter>();
-    form_ = std::make_unique<TMainForm>();
+    StartTest();
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
   }
 
   void cleanup() {
-    form_.reset();
-    prompter_.reset();
+    EndTest();
     ui::SetModalRunner({});
     qunsetenv("KORVEN_FAKE_REPORT");
-    QDir::setCurrent(startFolder_);
   }
 
   void showsTheReportLineForLine() {

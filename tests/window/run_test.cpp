@@ -47,23 +47,13 @@ QByteArray WithoutRunLines(QByteArray report) {
 
 }  // namespace
 
-class TRunTest : public QObject {
+class TRunTest : public QObject, protected test::TMainFormFixture {
   Q_OBJECT
 
  private:
-  QTemporaryDir settingsDir_;
-  QTemporaryDir work_;
-  std::unique_ptr<ui::TRecordingPrompter> prompter_;
-  std::unique_ptr<TMainForm> form_;
-  QString startFolder_;
-
-  // A fresh folder with a blank in its name, holding a copy of an example.
+  // A fresh folder holding a copy of an example, with a blank in its name.
   QString Project(const QString& folderName, const QString& example = QStringLiteral("sand-clay-english.kvd")) {
-    const QString folder = QDir(work_.path()).filePath(folderName);
-    QDir().mkpath(folder);
-    const QString file = QDir(folder).filePath("pier 4.kvd");
-    if (!test::CopyExample(example, file)) qFatal("cannot copy the example");
-    return file;
+    return CopyOfExample(folderName, QStringLiteral("pier 4.kvd"), example);
   }
 
   void OpenForRun(const QString& file, const QString& engine) {
@@ -73,26 +63,17 @@ class TRunTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    test::UsePrivateSettings(settingsDir_.path());
-    startFolder_ = QDir::currentPath();
-  }
+  void initTestCase() { StartSuite(); }
 
   void init() {
-    QDir::setCurrent(startFolder_);
     qunsetenv("KORVEN_FAKE_STATUS");
     qunsetenv("KORVEN_FAKE_PLOT");
     qunsetenv("KORVEN_FAKE_REPORT");
     qunsetenv("KORVEN_FAKE_NOTES");
-    prompter_ = std::make_unique<ui::TRecordingPrompter>();
-    form_ = std::make_unique<TMainForm>();
+    StartTest();
   }
 
-  void cleanup() {
-    form_.reset();
-    prompter_.reset();
-    QDir::setCurrent(startFolder_);
-  }
+  void cleanup() { EndTest(); }
 
   void runsTheEngineAndReadsItsResults() {
     const QString file = Project(QStringLiteral("real run"));

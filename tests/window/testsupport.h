@@ -44,4 +44,46 @@ inline QByteArray PlotText(int nset, int rows = 4) {
   return text;
 }
 
+// What every test of the main window holds: its settings in a folder of
+// their own, a work folder, a recording prompter, the window, and the
+// current folder to come back to. A test class derives from it (after
+// QObject) and calls the three steps from its own initTestCase, init and
+// cleanup slots, around what it adds.
+class TMainFormFixture {
+ protected:
+  QTemporaryDir settingsDir_;
+  QTemporaryDir work_;
+  QString startFolder_;
+  std::unique_ptr<ui::TRecordingPrompter> prompter_;
+  std::unique_ptr<window::TMainForm> form_;
+
+  void StartSuite() {
+    UsePrivateSettings(settingsDir_.path());
+    startFolder_ = QDir::currentPath();
+  }
+  // A new prompter and window, in the folder the suite started in.
+  void StartTest() {
+    QDir::setCurrent(startFolder_);
+    prompter_ = std::make_unique<ui::TRecordingPrompter>();
+    form_ = std::make_unique<window::TMainForm>();
+  }
+  void EndTest() {
+    form_.reset();
+    prompter_.reset();
+    QDir::setCurrent(startFolder_);
+  }
+  // The folder `name` in the work folder, made when missing.
+  QString WorkFolder(const QString& name) const {
+    const QString folder = QDir(work_.path()).filePath(name);
+    QDir().mkpath(folder);
+    return folder;
+  }
+  // A copy of the bundled `example` as `fileName` in the work folder `folder`.
+  QString CopyOfExample(const QString& folder, const QString& fileName, const QString& example) const {
+    const QString file = QDir(WorkFolder(folder)).filePath(fileName);
+    if (!CopyExample(example, file)) qFatal("cannot copy the example %s", qPrintable(example));
+    return file;
+  }
+};
+
 }  // namespace korven::test
