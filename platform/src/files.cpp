@@ -272,11 +272,27 @@ std::string readFile(const fs::path& path, std::string& text, std::uintmax_t lim
   return why;
 }
 
+namespace {
+
+std::string identityKey(const struct stat& st) {
+  return "#" + std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+         std::to_string(static_cast<unsigned long long>(st.st_ino));
+}
+
+}  // namespace
+
 std::string fileKey(const fs::path& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0)
-    return "#" + std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
-           std::to_string(static_cast<unsigned long long>(st.st_ino));
+  if (::stat(path.c_str(), &st) == 0) return identityKey(st);
+  // A file that is not there yet (an output of a first run): the identity
+  // of its folder and its name. Two looks instead of the resolution of
+  // every part of the path, and every spelling of the folder is the same.
+  const fs::path name = path.filename();
+  if (errno == ENOENT && !name.empty() && name != "." && name != "..") {
+    struct stat folder {};
+    if (::stat(folderOf(path).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode))
+      return identityKey(folder) + "/" + name.string();
+  }
   std::error_code ec;
   fs::path key = fs::weakly_canonical(fs::absolute(path, ec), ec);
   if (ec) key = fs::absolute(path, ec).lexically_normal();
@@ -320,12 +336,11 @@ Located locate(const fs::path& path) {
   return l;
 }
 
-// The key of a located file, as fileKey gives it; without a look-up for a
-// file that does not exist (its absolute path, "." and ".." resolved).
+// The key of a located file within one set of outputs: its identity, as
+// fileKey gives it, when it exists; without a look-up for a file that does
+// not (its absolute path, "." and ".." resolved).
 std::string keyOf(const Located& l) {
-  if (l.exists)
-    return "#" + std::to_string(static_cast<unsigned long long>(l.st.st_dev)) + ":" +
-           std::to_string(static_cast<unsigned long long>(l.st.st_ino));
+  if (l.exists) return identityKey(l.st);
   std::error_code ec;
   return fs::absolute(l.target, ec).lexically_normal().string();
 }
@@ -365,7 +380,7 @@ std::string cannotReplace(const fs::path& path) { return judge(path, locate(path
 struct Replacement::Entry {
   fs::path shown;   // the path as the caller gave it
   fs::path target;  // its symbolic links followed
-  std::string key;  // as fileKey gives it
+  std::string key;  // keyOf its location
   bool existed = false;  // the target existed when it was begun
   bool special = false;  // a device or a FIFO, written in place at commit
   std::string text;      // the content of a special file
@@ -410,7 +425,10 @@ bool Replacement::begin(const fs::path& path) {
   }
 
   const fs::path folder = folderOf(entry->target);
-  removeLeftovers(folder);
+  // The outputs of a set mostly share one folder: it is looked at once.
+  if (std::none_of(entries_.begin(), entries_.end(),
+                   [&](const auto& e) { return folderOf(e->target).native() == folder.native(); }))
+    removeLeftovers(folder);
   const auto cannotWrite = [&](int error) { return fail("cannot write " + shown(path) + ": " + systemMessage(error)); };
 
 #if defined(__linux__) && defined(O_TMPFILE)
@@ -519,13 +537,14 @@ bool Replacement::commit() {
       }
       for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path name = folderOf(e.target) / newTemporaryName();
-        {
+        // The name is linked outside the lock of the names, so that jobs on
+        // other threads link theirs at the same time: a stop cannot remove
+        // the listed names before this commit, which holds the gate, ends.
+        error = linkUnnamed(e.fd, name);
+        if (error == 0) {
           std::lock_guard<std::mutex> lock(g.names);
-          error = linkUnnamed(e.fd, name);
-          if (error == 0) {
-            g.temporaries.insert(name.string());
-            e.temporary = name;
-          }
+          g.temporaries.insert(name.string());
+          e.temporary = name;
         }
         if (error != EEXIST) break;
       }

@@ -57,6 +57,9 @@ TEST_F(PlatformFolder, EverySpellingOfOneFileIsThatFile) {
       {dir_ / "new.kvo", dir_ / "sub" / ".." / "NEW.kvo", kNamesIgnoreCase},
       {dir_ / "new.kvo", dir_ / "sub" / ".." / "new.kvo", true},
       {dir_ / "new.kvo", dir_ / "new.kvp", false},
+      // A file in a folder that is not there either.
+      {dir_ / "none" / "new.kvo", dir_ / "sub" / ".." / "none" / "new.kvo", true},
+      {dir_ / "none" / "new.kvo", dir_ / "sub" / "none" / "new.kvo", false},
   };
 #if defined(_WIN32)
   // Backslashes, and the absolute path with its drive letter.
@@ -67,6 +70,10 @@ TEST_F(PlatformFolder, EverySpellingOfOneFileIsThatFile) {
 #else
   fs::create_symlink(dir_ / "a.kvd", dir_ / "sub" / "symbolic.kvd");
   cases.push_back({dir_ / "a.kvd", dir_ / "sub" / "symbolic.kvd", true});
+  // A new file in a folder reached through a symbolic link.
+  fs::create_directory_symlink(dir_ / "sub", dir_ / "folder-link");
+  cases.push_back({dir_ / "sub" / "new.kvo", dir_ / "folder-link" / "new.kvo", true});
+  cases.push_back({dir_ / "sub" / "new.kvo", dir_ / "folder-link" / "new.kvp", false});
 #endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.a.string() + " | " + c.b.string());

@@ -43,9 +43,10 @@ std::string whyNotAFile(const std::filesystem::path& path);
 std::string sentence(const std::string& reason);
 
 // A key that is the same for every spelling of one path: for an existing
-// file its device and file number (hard and symbolic links included),
-// otherwise the absolute path with "." and ".." and the symbolic links of
-// its existing part resolved.
+// file its device and file number (hard and symbolic links included); for
+// a file not there yet, in a folder that is, the folder's device and file
+// number and the file's name; otherwise the absolute path with "." and ".."
+// and the symbolic links of its existing part resolved.
 std::string fileKey(const std::filesystem::path& path);
 
 // Whether two paths name the same file (fileKey of both agree).
