@@ -85,16 +85,21 @@ std::string pathClash(const RunFiles& files, const RunOptions& options) {
   std::vector<Output> outputs = {
       {files.report, "output report"}, {files.plot, "plot data file"}, {files.notes, "run-notes file"}};
   for (const fs::path& more : options.moreOutputs.paths) outputs.push_back({more, "output"});
-  // Each path is looked up once, however many it is compared with.
+  // Each path is looked up once, however many it is compared with, and not
+  // at all when the caller has looked it up.
   const fs::path listing = listingPath(files);
-  const std::string inputKey = files::fileKey(files.input), listingKey = files::fileKey(listing);
+  const bool given = options.pathKeys.size() == outputs.size() + 2;
+  const auto keyOf = [&](size_t i, const fs::path& path) {
+    return given ? options.pathKeys[i] : files::fileKey(path);
+  };
+  const std::string inputKey = keyOf(0, files.input), listingKey = keyOf(1, listing);
   std::vector<std::string> keptKeys;
   for (const fs::path& kept : options.protectedFiles) keptKeys.push_back(files::fileKey(kept));
   std::vector<std::string> keys;
   for (size_t i = 0; i < outputs.size(); ++i) {
     const Output& o = outputs[i];
     if (o.path.empty()) return "no path is given for the " + o.role;
-    const std::string key = files::fileKey(o.path);
+    const std::string key = keyOf(i + 2, o.path);
     if (key == inputKey) return "the " + o.role + " " + o.path.string() + " is the data file itself";
     for (size_t k = 0; k < keptKeys.size(); ++k)
       if (key == keptKeys[k])
@@ -239,15 +244,13 @@ RunOutcome analyseUnguarded(const RunFiles& files, const RunOptions& options) {
   if (std::string why = files::readFile(files.input, text); !why.empty())
     return failEarly(kStatusDataFile, files.input.string() + ": " + why);
 
-  std::vector<fs::path> outputs = {files.report, files.plot, files.notes};
-  outputs.insert(outputs.end(), options.moreOutputs.paths.begin(), options.moreOutputs.paths.end());
-  for (const fs::path& out : outputs)
-    if (std::string why = files::cannotReplace(out); !why.empty()) return failEarly(kStatusFileOpen, why);
-
   // The analysis writes into memory; the files are replaced at the end, all
   // in one step: the report, the plot data file, the run notes, the t-z
   // listing of a run that made one and did not fail, and the caller's
-  // further outputs.
+  // further outputs. Whether each can be replaced (a folder, a read-only
+  // file, a missing folder) is judged as it is begun, before any of them is
+  // put in place; asking before the analysis as well would look up every
+  // output twice in every run to spare the analysis of a run that fails.
   RunTexts texts = analyseText(text, files, options);
   outcome = texts.outcome;
   std::vector<files::OutputFile> written = {

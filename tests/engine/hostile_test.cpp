@@ -416,6 +416,26 @@ TEST_F(HostileRuns, NoOutputReplacesADataFileOfTheCommand) {
         }
     }
   }
+  // Two outputs of one job that are one file, in a batch: the run checks
+  // them with the keys the batch planning looked up.
+  {
+    const fs::path dir = root_ / "own-outputs";
+    fs::create_directories(dir);
+    WriteFile(dir / "a.kvd", project);
+    WriteFile(dir / "b.kvd", project);
+    WriteFile(dir / "a.kvo", "old report\n");
+#if defined(_WIN32)
+    fs::create_hard_link(dir / "a.kvo", dir / "a.kvp");
+#else
+    fs::create_symlink("a.kvo", dir / "a.kvp");
+#endif
+    const Terminal t = korven(dir, "run -j 2 a.kvd b.kvd");
+    EXPECT_EQ(t.exitCode, 1);
+    EXPECT_NE(t.err.find("FAILED a.kvd: the plot data file and the output report are the same file"), std::string::npos)
+        << t.err;
+    EXPECT_NE(t.out.find("OK     b.kvd: ok"), std::string::npos) << t.out;
+    EXPECT_EQ(ReadFile(dir / "a.kvo"), "old report\n");
+  }
 }
 
 // The system's limits and ways of stopping a program: long names, signals,

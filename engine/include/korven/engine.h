@@ -68,6 +68,12 @@ struct RunOptions {
     std::vector<std::filesystem::path> paths;
     std::function<std::vector<std::string>(const RunOutcome&)> texts;
   } moreOutputs;
+  // The keys of the run's paths as korven::files::fileKey gives them, when
+  // the caller has looked them up already (the runner's batch planning
+  // looks up every path of every job): the data file, the t-z listing, the
+  // report, the plot data file, the run notes and the further outputs, in
+  // that order. Empty, or of another length: the run looks them up itself.
+  std::vector<std::string> pathKeys;
 };
 
 // What became of a run.
