@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "korven/console.h"
@@ -164,6 +165,7 @@ struct Job {
   korven::RunFiles files;
   std::vector<fs::path> moreOutputs;  // NAME.json, NAME-capacity.csv, NAME-settlement.csv, as asked
   korven::RunOutcome outcome;
+  std::vector<std::string> keys;  // of its paths, in the order of KeyIndex (empty for a single data file)
   bool run = true;  // false: refused before running (outcome says why)
   korven::RunResults results;
 };
@@ -287,12 +289,30 @@ std::vector<std::string> resultTexts(const Job& job, const korven::RunOutcome& o
   return texts;
 }
 
+// Runs `worker` on `threads` threads, or on this one when there is one: a
+// thread of its own would only add its start, its stack and its memory
+// arena.
+void runOnThreads(unsigned threads, const std::function<void()>& worker) {
+  if (threads <= 1) {
+    worker();
+    return;
+  }
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
+  for (auto& t : pool) t.join();
+}
+
+// Where a job's paths sit among its keys (korven::RunOptions::pathKeys):
+// the data file, the t-z listing, the report, the plot data file, the run
+// notes, then the further outputs.
+enum KeyIndex : size_t { kKeyInput, kKeyListing, kKeyReport, kKeyPlot, kKeyNotes, kKeyMore };
+
 // The jobs of a batch: each data file once, however it is spelled, and no
 // output of any job in the place of a data file of the batch or of an
 // output of another job (the t-z listing TZDATA.DAT of one folder is shared:
 // it holds the latest t-z analysis there). All is decided before anything
 // is written.
-std::vector<Job> planJobs(const std::vector<std::string>& names, bool json, bool csv) {
+std::vector<Job> planJobs(const std::vector<std::string>& names, bool json, bool csv, unsigned threads) {
   const auto jobOf = [&](const fs::path& input) {
     Job job;
     job.input = input;
@@ -312,53 +332,74 @@ std::vector<Job> planJobs(const std::vector<std::string>& names, bool json, bool
     jobs.push_back(jobOf(dataFileOf(names.front())));
     return jobs;
   }
-  std::map<std::string, size_t> inputs;  // key of a data file -> its job
-  for (const std::string& name : names) {
-    const fs::path input = dataFileOf(name);
-    const std::string key = korven::files::fileKey(input);
-    const auto same = inputs.find(key);
+  // Every path of every job is looked up first, on the threads the batch
+  // will run on: the look-ups are most of the planning, each concerns one
+  // job, and the runs take their keys from here instead of looking again.
+  std::vector<Job> named(names.size());
+  std::atomic<size_t> next{0};
+  runOnThreads(threads, [&] {
+    for (size_t i = next++; i < names.size(); i = next++) {
+      Job& job = named[i] = jobOf(dataFileOf(names[i]));
+      job.keys = {korven::files::fileKey(job.input), korven::files::fileKey(job.files.tzFolder / "TZDATA.DAT"),
+                  korven::files::fileKey(job.files.report), korven::files::fileKey(job.files.plot),
+                  korven::files::fileKey(job.files.notes)};
+      for (const fs::path& more : job.moreOutputs) job.keys.push_back(korven::files::fileKey(more));
+    }
+  });
+
+  std::unordered_map<std::string, size_t> inputs;  // key of a data file -> its job
+  inputs.reserve(names.size());
+  jobs.reserve(names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    const auto same = inputs.find(named[i].keys[kKeyInput]);
     if (same != inputs.end()) {
-      std::cerr << "korven: " << terminalText(name) << " is the same data file as "
+      std::cerr << "korven: " << terminalText(names[i]) << " is the same data file as "
                 << terminalText(jobs[same->second].input.string()) << "; it is analysed once\n";
       continue;
     }
-    inputs.emplace(key, jobs.size());
-    jobs.push_back(jobOf(input));
+    inputs.emplace(named[i].keys[kKeyInput], jobs.size());
+    jobs.push_back(std::move(named[i]));
   }
 
   struct Written {
     size_t job;
     bool listing;
   };
-  std::map<std::string, Written> outputs;  // key of an output -> the job writing it
+  std::unordered_map<std::string, Written> outputs;  // key of an output -> the job writing it
+  outputs.reserve(jobs.size() * 5);
   for (size_t j = 0; j < jobs.size(); ++j) {
     Job& job = jobs[j];
-    std::vector<std::pair<fs::path, bool>> paths = {
-        {job.files.report, false}, {job.files.plot, false}, {job.files.notes, false}};
-    paths.push_back({job.files.tzFolder / "TZDATA.DAT", true});
-    for (const fs::path& more : job.moreOutputs) paths.push_back({more, false});
-    std::vector<std::pair<std::string, bool>> keys;
-    for (const auto& [out, listing] : paths) {
-      const std::string key = korven::files::fileKey(out);
+    struct Output {
+      const fs::path* path;
+      size_t key;
+      bool listing;
+    };
+    const fs::path listingPath = job.files.tzFolder / "TZDATA.DAT";
+    std::vector<Output> paths = {{&job.files.report, kKeyReport, false},
+                                 {&job.files.plot, kKeyPlot, false},
+                                 {&job.files.notes, kKeyNotes, false},
+                                 {&listingPath, kKeyListing, true}};
+    for (size_t m = 0; m < job.moreOutputs.size(); ++m) paths.push_back({&job.moreOutputs[m], kKeyMore + m, false});
+    for (const Output& out : paths) {
+      const std::string& key = job.keys[out.key];
       const auto data = inputs.find(key);
       std::string clash;
       if (data != inputs.end())
-        clash = data->second == j ? "its output " + out.string() + " is the data file itself"
-                                  : "its output " + out.string() + " would replace the data file " +
+        clash = data->second == j ? "its output " + out.path->string() + " is the data file itself"
+                                  : "its output " + out.path->string() + " would replace the data file " +
                                         jobs[data->second].input.string();
       const auto other = outputs.find(key);
-      if (clash.empty() && other != outputs.end() && !(listing && other->second.listing))
-        clash = "its output " + out.string() + " would replace that of " + jobs[other->second.job].input.string();
+      if (clash.empty() && other != outputs.end() && !(out.listing && other->second.listing))
+        clash = "its output " + out.path->string() + " would replace that of " + jobs[other->second.job].input.string();
       if (!clash.empty()) {
         job.run = false;
         job.outcome.status = korven::kStatusFileOpen;
         job.outcome.reason = clash;
         break;
       }
-      keys.push_back({key, listing});
     }
     if (job.run)
-      for (const auto& [key, listing] : keys) outputs.emplace(key, Written{j, listing});
+      for (const Output& out : paths) outputs.emplace(job.keys[out.key], Written{j, out.listing});
   }
   return jobs;
 }
@@ -404,7 +445,9 @@ int commandRun(const std::vector<std::string>& args) {
   // Ctrl+C and kill stop the batch only between the replacements of two
   // sets of files, and leave no temporary file.
   korven::files::stopOnlyBetweenCommits();
-  std::vector<Job> jobs = planJobs(names, json, csv);
+  if (names.size() > 1 && jobsAtOnce == 0) jobsAtOnce = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads = std::min<unsigned>(std::max(jobsAtOnce, 1u), static_cast<unsigned>(names.size()));
+  std::vector<Job> jobs = planJobs(names, json, csv, threads);
   // Jobs run in any order; their lines are printed in the order of the
   // arguments, each as soon as it and every job before it are done.
   std::vector<char> done(jobs.size(), 0);
@@ -412,6 +455,14 @@ int commandRun(const std::vector<std::string>& args) {
   std::atomic<size_t> next{0};
   std::mutex printLock;
   auto worker = [&] {
+    // The jobs this thread ran whose results are still held. A printed
+    // job's results are of no further use: freeing them soon lets the next
+    // jobs reuse the memory instead of growing the heap by some pages a
+    // project (a page fault each, and on other threads a heap that grows
+    // under the lock of the address space); freeing them here, where they
+    // were made, keeps each thread out of the other's memory arena and its
+    // lock.
+    std::vector<size_t> held;
     for (size_t i = next++; i < jobs.size(); i = next++) {
       Job& job = jobs[i];
       if (job.run) {
@@ -422,24 +473,26 @@ int commandRun(const std::vector<std::string>& args) {
         options.moreOutputs.texts = [&job, json, csv](const korven::RunOutcome& outcome) {
           return resultTexts(job, outcome, json, csv);
         };
+        options.pathKeys = std::move(job.keys);
         job.outcome = korven::analyse(job.files, options);
       }
-      std::lock_guard<std::mutex> lock(printLock);
-      done[i] = 1;
-      for (; printed < jobs.size() && done[printed]; ++printed) report(jobs[printed], summary);
+      held.push_back(i);
+      size_t printedNow;
+      {
+        std::lock_guard<std::mutex> lock(printLock);
+        done[i] = 1;
+        for (; printed < jobs.size() && done[printed]; ++printed) report(jobs[printed], summary);
+        printedNow = printed;
+      }
+      // Printed jobs are never looked at again.
+      std::erase_if(held, [&](size_t j) {
+        if (j >= printedNow) return false;
+        jobs[j].results = korven::RunResults{};
+        return true;
+      });
     }
   };
-  // One data file, or one job at a time, runs on this thread: a thread of
-  // its own would only add its start, its stack and its memory arena.
-  if (jobs.size() > 1 && jobsAtOnce == 0) jobsAtOnce = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned n = std::min<unsigned>(std::max(jobsAtOnce, 1u), static_cast<unsigned>(jobs.size()));
-  if (n <= 1) {
-    worker();
-  } else {
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
-    for (auto& t : pool) t.join();
-  }
+  runOnThreads(std::min<unsigned>(threads, static_cast<unsigned>(jobs.size())), worker);
 
   const bool anyFailed = std::any_of(jobs.begin(), jobs.end(), [](const Job& j) {
     return j.outcome.status != korven::kStatusOk && j.outcome.status != korven::kStatusCompletedWithErrors;
