@@ -60,9 +60,9 @@ struct RunOptions {
   // When set, receives the results of the run as data (korven/results.h).
   RunResults* results = nullptr;
   // Further files written with the run's own (the runner's JSON and CSV
-  // files): checked with them before the analysis (no clash with the data
-  // file, a protected file or another output; replaceable), and replaced
-  // together with them. `texts` gives their contents, in the order of
+  // files): checked with them for clashes before the analysis (none may be
+  // the data file, a protected file or another output), judged replaceable
+  // with them before any is put in place, and replaced together with them. `texts` gives their contents, in the order of
   // `paths`, once the analysis is done.
   struct MoreOutputs {
     std::vector<std::filesystem::path> paths;
