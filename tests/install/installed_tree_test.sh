@@ -64,7 +64,9 @@ done
 
 # No installed program looks for libraries in the build folder, and every
 # library they need is found.
+# (A build without the desktop application has no program folder.)
 for f in "$usr"/bin/* "$usr"/libexec/korven/*; do
+  [ -e "$f" ] || continue
   f=$(realpath "$f")
   if readelf -d "$f" 2>/dev/null | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
     fail "$f searches the build folder for libraries"

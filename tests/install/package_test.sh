@@ -22,7 +22,13 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Description)" ] || fail "no description"
 depends=$(field Depends)
 echo "Depends: $depends"
-grep -q 'libc6' <<<"$depends" || fail "the dependencies were not computed (no libc6)"
+# korven is a static program: the libraries come from the programs built
+# with Qt. A build without them ships korven alone and depends on nothing.
+if [ "$with_korvenw" = 1 ] || [ "$with_plot" = 1 ] || [ "$with_report" = 1 ]; then
+  grep -q 'libc6' <<<"$depends" || fail "the dependencies were not computed (no libc6)"
+else
+  [ -z "$depends" ] || fail "korven alone depends on nothing, not on $depends"
+fi
 if [ "$with_korvenw" = 1 ]; then
   grep -q 'libqt6widgets6' <<<"$depends" || fail "korvenw's Qt libraries are not among the dependencies"
 fi
