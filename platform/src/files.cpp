@@ -284,11 +284,12 @@ std::string identityKey(const struct stat& st) {
 std::string fileKey(const fs::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) return identityKey(st);
+  const int error = errno;
   // A file that is not there yet (an output of a first run): the identity
   // of its folder and its name. Two looks instead of the resolution of
   // every part of the path, and every spelling of the folder is the same.
   const fs::path name = path.filename();
-  if (errno == ENOENT && !name.empty() && name != "." && name != "..") {
+  if (error == ENOENT && !name.empty() && name != "." && name != "..") {
     struct stat folder {};
     if (::stat(folderOf(path).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode))
       return identityKey(folder) + "/" + name.string();
