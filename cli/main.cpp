@@ -307,6 +307,14 @@ void runOnThreads(unsigned threads, const std::function<void()>& worker) {
 // notes, then the further outputs.
 enum KeyIndex : size_t { kKeyInput, kKeyListing, kKeyReport, kKeyPlot, kKeyNotes, kKeyMore };
 
+// A job's paths in the order of KeyIndex.
+std::vector<fs::path> pathsOf(const Job& job) {
+  std::vector<fs::path> paths = {job.input, job.files.tzFolder / "TZDATA.DAT", job.files.report, job.files.plot,
+                                 job.files.notes};
+  paths.insert(paths.end(), job.moreOutputs.begin(), job.moreOutputs.end());
+  return paths;
+}
+
 // The jobs of a batch: each data file once, however it is spelled, and no
 // output of any job in the place of a data file of the batch or of an
 // output of another job (the t-z listing TZDATA.DAT of one folder is shared:
@@ -340,10 +348,7 @@ std::vector<Job> planJobs(const std::vector<std::string>& names, bool json, bool
   runOnThreads(threads, [&] {
     for (size_t i = next++; i < names.size(); i = next++) {
       Job& job = named[i] = jobOf(dataFileOf(names[i]));
-      job.keys = {korven::files::fileKey(job.input), korven::files::fileKey(job.files.tzFolder / "TZDATA.DAT"),
-                  korven::files::fileKey(job.files.report), korven::files::fileKey(job.files.plot),
-                  korven::files::fileKey(job.files.notes)};
-      for (const fs::path& more : job.moreOutputs) job.keys.push_back(korven::files::fileKey(more));
+      for (const fs::path& path : pathsOf(job)) job.keys.push_back(korven::files::fileKey(path));
     }
   });
 
@@ -369,28 +374,23 @@ std::vector<Job> planJobs(const std::vector<std::string>& names, bool json, bool
   outputs.reserve(jobs.size() * 5);
   for (size_t j = 0; j < jobs.size(); ++j) {
     Job& job = jobs[j];
-    struct Output {
-      const fs::path* path;
-      size_t key;
-      bool listing;
-    };
-    const fs::path listingPath = job.files.tzFolder / "TZDATA.DAT";
-    std::vector<Output> paths = {{&job.files.report, kKeyReport, false},
-                                 {&job.files.plot, kKeyPlot, false},
-                                 {&job.files.notes, kKeyNotes, false},
-                                 {&listingPath, kKeyListing, true}};
-    for (size_t m = 0; m < job.moreOutputs.size(); ++m) paths.push_back({&job.moreOutputs[m], kKeyMore + m, false});
-    for (const Output& out : paths) {
-      const std::string& key = job.keys[out.key];
+    const std::vector<fs::path> paths = pathsOf(job);
+    // The outputs in the order their clashes are named: the run files, the
+    // t-z listing, the further outputs.
+    std::vector<size_t> order = {kKeyReport, kKeyPlot, kKeyNotes, kKeyListing};
+    for (size_t k = kKeyMore; k < paths.size(); ++k) order.push_back(k);
+    for (const size_t k : order) {
+      const std::string& key = job.keys[k];
+      const std::string out = paths[k].string();
       const auto data = inputs.find(key);
       std::string clash;
       if (data != inputs.end())
-        clash = data->second == j ? "its output " + out.path->string() + " is the data file itself"
-                                  : "its output " + out.path->string() + " would replace the data file " +
+        clash = data->second == j ? "its output " + out + " is the data file itself"
+                                  : "its output " + out + " would replace the data file " +
                                         jobs[data->second].input.string();
       const auto other = outputs.find(key);
-      if (clash.empty() && other != outputs.end() && !(out.listing && other->second.listing))
-        clash = "its output " + out.path->string() + " would replace that of " + jobs[other->second.job].input.string();
+      if (clash.empty() && other != outputs.end() && !(k == kKeyListing && other->second.listing))
+        clash = "its output " + out + " would replace that of " + jobs[other->second.job].input.string();
       if (!clash.empty()) {
         job.run = false;
         job.outcome.status = korven::kStatusFileOpen;
@@ -399,7 +399,7 @@ std::vector<Job> planJobs(const std::vector<std::string>& names, bool json, bool
       }
     }
     if (job.run)
-      for (const Output& out : paths) outputs.emplace(job.keys[out.key], Written{j, out.listing});
+      for (const size_t k : order) outputs.emplace(job.keys[k], Written{j, k == kKeyListing});
   }
   return jobs;
 }
