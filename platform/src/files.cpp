@@ -866,6 +866,11 @@ bool Replacement::begin(const fs::path& path) {
   return true;
 }
 
+// How long a replacement waits for a file that is held open for a moment:
+// 40 tries 5 ms apart.
+constexpr int kMoveAttempts = 40;
+constexpr DWORD kMoveRetryMilliseconds = 5;
+
 bool Replacement::append(std::string_view bytes) {
   if (!error_.empty() || committed_ || !current_) return false;
   if (int error = writeAll(current_->fd, bytes))
@@ -900,13 +905,27 @@ bool Replacement::commit() {
   const DWORD flags = MOVEFILE_REPLACE_EXISTING | (options_.durable ? MOVEFILE_WRITE_THROUGH : 0);
   for (size_t k = 0; k < entries_.size(); ++k) {
     Entry& e = *entries_[k];
-    if (::MoveFileExW(e.temporary.c_str(), e.target.c_str(), flags)) {
+    // A file that is open cannot be replaced, and a look at the old file
+    // (its identity, whether it may be written: another job of a batch
+    // writing the same TZDATA.DAT, another program) holds it open for a
+    // moment: such a refusal is tried again for a while before it counts.
+    DWORD error = 0;
+    for (int attempt = 0; attempt < kMoveAttempts; ++attempt) {
+      if (::MoveFileExW(e.temporary.c_str(), e.target.c_str(), flags)) {
+        error = 0;
+        break;
+      }
+      error = ::GetLastError();
+      if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
+      ::Sleep(kMoveRetryMilliseconds);
+    }
+    if (error == 0) {
       forgetName(e.temporary);
       e.temporary.clear();
       e.done = true;
       continue;
     }
-    std::string failure = "cannot replace " + shown(e.shown) + ": " + windowsMessage(::GetLastError());
+    std::string failure = "cannot replace " + shown(e.shown) + ": " + windowsMessage(error);
     for (size_t i = k; i-- > 0;) {
       Entry& d = *entries_[i];
       if (d.existed)

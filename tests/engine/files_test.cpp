@@ -8,6 +8,16 @@
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <chrono>
+#include <thread>
+#endif
+
 #include "korven/platform/files.h"
 #include "korven/platform/terminal.h"
 #include "korven/test/files.h"
@@ -97,6 +107,31 @@ TEST_F(Files, AFailureInTheMiddleOfACommitPutsTheOldFilesBack) {
     EXPECT_FALSE(fs::exists(dir / "new.txt"));
     EXPECT_EQ(others(dir, {"a.txt"}), std::vector<std::string>{});
   }
+}
+#endif
+
+#if defined(_WIN32)
+// A file open cannot be replaced on Windows, and every look at a file there
+// (its identity, whether it may be written) opens it for a moment: another
+// job of a batch looking at the TZDATA.DAT it shares with this one. The
+// replacement waits for such a look to end instead of failing.
+TEST_F(Files, AnOldFileLookedAtForAMomentIsReplacedOnceLetGo) {
+  WriteFile(root_ / "TZDATA.DAT", "old");
+  Replacement set;
+  ASSERT_TRUE(set.write(root_ / "TZDATA.DAT", "new"));
+  const HANDLE look = ::CreateFileW((root_ / "TZDATA.DAT").c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(look, INVALID_HANDLE_VALUE);
+  std::thread letGo([look] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ::CloseHandle(look);
+  });
+  const bool committed = set.commit();
+  letGo.join();
+  ASSERT_TRUE(committed) << set.error();
+  EXPECT_EQ(ReadFile(root_ / "TZDATA.DAT"), "new");
+  EXPECT_EQ(others(root_, {"TZDATA.DAT"}), std::vector<std::string>{});
 }
 #endif
 
