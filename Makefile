@@ -11,7 +11,7 @@ EXAMPLE ?= examples/sand-clay-english.kvd
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages the build needs.
-PACKAGES = cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev qt6-base-dev xvfb locales qt6-svg-dev fonts-liberation2
+PACKAGES = cmake ninja-build g++ make ccache libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev qt6-base-dev xvfb locales qt6-svg-dev fonts-liberation2
 # poppler-utils: the report tests read the PDF back (pdftotext, pdfinfo, pdffonts).
 PACKAGES += poppler-utils
 # ... and the package with its checks: dpkg-shlibdeps, lintian, the desktop
@@ -21,7 +21,7 @@ PACKAGES += dpkg-dev lintian desktop-file-utils libxml2-utils shared-mime-info g
 # compiler, GoogleTest's sources to build with it, and Wine to run what it
 # builds, installed without the recommended desktop packages (the programs
 # are console programs), besides the build tools and the JSON headers.
-WINDOWS_PACKAGES = cmake ninja-build make nlohmann-json3-dev g++-mingw-w64-x86-64-posix googletest wine64
+WINDOWS_PACKAGES = cmake ninja-build make ccache nlohmann-json3-dev g++-mingw-w64-x86-64-posix googletest wine64
 WINDOWS_BUILD ?= $(BUILD)-windows
 
 .PHONY: all deps configure build run test test-sanitize package bench clean windows-deps windows-configure windows test-windows
