@@ -171,6 +171,12 @@ struct Analysis {
   // Why a run failed: the first line of its error block (empty while the
   // status is 0).
   std::string failure;
+  // A load-settlement failure whose cause lies in the input: the sentence
+  // that says what to change, the layer (profile index) and depth (ft) it
+  // concerns (empty, 0 and -1 otherwise).
+  std::string failureAdvice;
+  int failureLayer = 0;
+  float failureDepthFt = -1;
 
   // ---- Capacity analysis state -------------------------------------------
   CapacityProject project;  // input in internal units, profile with working values

@@ -59,8 +59,11 @@ void raisePassMessages(Analysis& run) {
 void raiseSettlementMessages(Analysis& run, bool completed) {
   using S = RunMessage::Severity;
   if (!completed) {
-    raise(run, S::Error, "settlement-failed",
-          "the load-settlement analysis failed (status " + std::to_string(run.status) + "); the run ends here");
+    std::string text = "the load-settlement analysis failed (status " + std::to_string(run.status) + "); the run ends here";
+    // A curve or a tip beyond the soil profile: the message names the layer
+    // and the depth, and says what to change.
+    if (!run.failureAdvice.empty()) text += ". " + run.failureAdvice;
+    raise(run, S::Error, "settlement-failed", text, run.failureLayer, run.failureDepthFt);
   } else if (run.haveDesign && !run.settlementCurve) {
     raise(run, S::Warning, "no-settlement-curve",
           "no load-settlement curve could be computed for the design shaft (see the run notes)");

@@ -324,6 +324,7 @@ TzInput buildTzInput(const Analysis& run) {
   in.QB = run.design.QB;
   in.Ec = p.EcEntered;
   in.IUNIT = p.si ? 2 : 1;
+  in.profileBottom = p.NL >= 1 ? p.layers[static_cast<size_t>(p.NL)].bottom : 0.0f;
   return in;
 }
 
@@ -403,6 +404,9 @@ bool settleDesignShaft(Analysis& run) {
         TZSETTLE(shaft, KCURVE, out, run.status);
         if (run.status > 0) {
           run.failure = out.failure;
+          run.failureAdvice = out.advice;
+          run.failureLayer = out.failureLayer;
+          run.failureDepthFt = out.failureDepthFt;
           return false;
         }
       }

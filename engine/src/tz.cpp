@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -220,6 +221,7 @@ TzModel buildTzModel(const TzInput& in) {
   TzModel m;
   m.IUNIT = in.IUNIT;
   m.M = in.M;
+  m.profileBottom = std::isfinite(in.profileBottom) ? in.profileBottom * kInchesPerFoot : 0.0f;
   m.NL = static_cast<int>(in.layers.size());
 
   // Values the column march cannot work with.
@@ -290,15 +292,24 @@ TzModel buildTzModel(const TzInput& in) {
   }
 
   // Five side curves per layer: below the top, a quarter, the middle, three
-  // quarters and just above the bottom of the zone.
+  // quarters and just above the bottom of the zone. The first curve of every
+  // layer but the first lies a step (12.01 in.) below the top of its zone,
+  // where the layer's first step is. A layer at the bottom of the profile
+  // whose zone is thinner than a step (a layer thinner than half a foot
+  // rounds to no thickness) has no step of its own: a step below its top
+  // lies below the strength profile, where no curve can be given a maximum
+  // load transfer. Its first curve lies at the top of its zone instead, so
+  // that all its curves stay within the profile; every other layer keeps its
+  // curves where they were.
   m.curves.reserve(5 * in.layers.size());
   for (size_t i = 0; i < in.layers.size(); ++i) {
     const float T = m.zoneTop[i];
     const float B = m.zoneBottom[i];
     const float middle = (T + B) / 2.0f;
     const float last = B - kLastCurveOffset;
-    const float depths[5] = {i > 0 ? T + kFirstCurveOffset : T, (T + middle) / 2.0f, middle, (middle + last) / 2.0f,
-                             last};
+    float first = i > 0 ? T + kFirstCurveOffset : T;
+    if (first > deepest + kProfileReach) first = T;
+    const float depths[5] = {first, (T + middle) / 2.0f, middle, (middle + last) / 2.0f, last};
     for (int k = 0; k < 5; ++k) {
       TzSideCurve c;
       c.number = static_cast<int>(5 * i) + k + 1;
@@ -316,6 +327,9 @@ TzModel buildTzModel(const TzInput& in) {
     if (c.depth > deepest + kProfileReach) {
       m.curveError = kStatusTzNoConvergence;
       m.curveErrorDepth = c.depth;
+      m.curveErrorLayer = static_cast<int>(j / 5) + 1;
+      m.curveErrorSoil = c.soil;
+      m.strengthBottom = deepest;
       return m;
     }
     c.fmax = j + 1 < m.curves.size() ? stepProfileSide(m.steps, c.depth) : strengthProfileSide(m.strength, c.depth);
@@ -330,6 +344,9 @@ TzModel buildTzModel(const TzInput& in) {
     if (tipSideDepth > deepest + kProfileReach) {
       m.curveError = kStatusTzBadCurve;
       m.curveErrorDepth = tipSideDepth;
+      m.curveErrorLayer = m.NL;
+      m.curveErrorSoil = in.layers.back().soil;
+      m.strengthBottom = deepest;
       return m;
     }
   }
@@ -626,6 +643,42 @@ std::string warning(float depth, int width, int decimals, const char* tail) {
   return "**** WARNING ****\nTHE VALUE OF X =" + fmt::E(depth, width, decimals) + tail + "\n";
 }
 
+// A depth of the solver (in.) in the units of the project, as people write
+// it: "25 ft", "7.62 m".
+std::string depthInProjectUnits(float inches, int IUNIT) {
+  const float feet = inches / kInchesPerFoot;
+  const double value = IUNIT == kSiUnits ? feet / kFeetPerMetre : feet;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  std::string s = text;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s + (IUNIT == kSiUnits ? " m" : " ft");
+}
+
+const char* soilName(int soil) {
+  static const char* const kNames[] = {"",         "sand",        "clay",       "clay shale",    "strong rock",
+                                       "decomposed rock", "weak rock", "strong rock", "gravelly sand", "gravel"};
+  return soil >= 1 && soil <= 9 ? kNames[soil] : "soil";
+}
+
+// What the bare message of a curve beyond the strength profile means for
+// the project, and what to change: the layer, the depth in the project's
+// units and the bottom of the profile's side resistance.
+std::string beyondProfileAdvice(const TzModel& m) {
+  const std::string layer =
+      "layer " + std::to_string(m.curveErrorLayer) + " (" + soilName(m.curveErrorSoil) + ")";
+  const std::string reach = depthInProjectUnits(m.curveErrorDepth, m.IUNIT);
+  std::string profile = "the soil profile";
+  if (m.profileBottom > 0.0f) profile += ", which ends at " + depthInProjectUnits(m.profileBottom, m.IUNIT) + ",";
+  profile += " gives side resistance only down to " + depthInProjectUnits(m.strengthBottom, m.IUNIT);
+  if (m.curveError == kStatusTzBadCurve)
+    return "The side of the shaft reaches " + reach + ", but " + profile + ", in " + layer +
+           ": extend the profile to at least two shaft diameters below the tip, or shorten the shaft.";
+  return "The load-transfer curves of " + layer + " reach " + reach + ", but " + profile +
+         ": check the depths of layer " + std::to_string(m.curveErrorLayer) + " and of the layers above it.";
+}
+
 }  // namespace
 
 namespace {
@@ -650,18 +703,21 @@ bool checksPass(const TzModel& m, int KCURVE, TzOutputs& out, int& status) {
     reject(m.inputReason, m.inputStatus);
     return false;
   }
-  if (m.curveError == kStatusTzNoConvergence) {
-    const std::string text = warning(m.curveErrorDepth, 9, 3, " IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE 1");
+  if (m.curveError == kStatusTzNoConvergence || m.curveError == kStatusTzBadCurve) {
+    // The bare warning of the method, in the report as the method writes it;
+    // in the run notes it is followed by what it means for the project, and
+    // so is the reason the caller shows.
+    const bool side = m.curveError == kStatusTzNoConvergence;
+    const std::string text =
+        side ? warning(m.curveErrorDepth, 9, 3, " IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE 1")
+             : warning(m.curveErrorDepth, 9, 2, " IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE");
+    const std::string advice = beyondProfileAdvice(m);
     out.report << text;
-    out.failure = text.substr(text.find('\n') + 1, text.size() - text.find('\n') - 2);
-    status = m.curveError;
-    return false;
-  }
-  if (m.curveError == kStatusTzBadCurve) {
-    const std::string text = warning(m.curveErrorDepth, 9, 2, " IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE");
-    out.report << text;
-    out.notes << text;
-    out.failure = text.substr(text.find('\n') + 1, text.size() - text.find('\n') - 2);
+    out.notes << text << advice << "\n";
+    out.failure = text.substr(text.find('\n') + 1, text.size() - text.find('\n') - 2) + ". " + advice;
+    out.advice = advice;
+    out.failureLayer = m.curveErrorLayer;
+    out.failureDepthFt = m.curveErrorDepth / kInchesPerFoot;
     status = m.curveError;
     return false;
   }

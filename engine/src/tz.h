@@ -106,6 +106,10 @@ struct TzInput {
   float Ec = 0;
   // Unit system of the report: 1 English (tons, in.), 2 SI (kN, m).
   int IUNIT = 1;
+  // Bottom of the deepest layer of the data file, ft, as the pass rounds it
+  // (0: not given); named in the message of a shaft that reaches below the
+  // strength profile.
+  float profileBottom = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -167,6 +171,12 @@ struct TzOutputs {
   // outputs: a run of three diameters then makes the listing once instead
   // of nine times, and never writes it when its outputs are not written.
   TzListing* listing = nullptr;
+  // For a curve or a tip beyond the strength profile: the plain sentence
+  // that follows the method's bare message (what it means for the project
+  // and what to change), the layer concerned (1 = top) and the depth, ft.
+  std::string advice = {};
+  int failureLayer = 0;
+  float failureDepthFt = -1;
 };
 
 // Replaces TZDATA.DAT in `folder` (empty: the current folder) by `text`, for

@@ -64,6 +64,10 @@ struct TzModel {
   // depth (in.) the warning shows.
   int curveError = 0;
   float curveErrorDepth = 0;
+  int curveErrorLayer = 0;    // the layer (1 = top) of the curve or of the tip beyond the profile
+  int curveErrorSoil = 0;     // its type code
+  float strengthBottom = 0;   // deepest point of the strength profile, in.
+  float profileBottom = 0;    // bottom of the deepest layer, in. (0: not given)
 
   int IUNIT = 1;
   int M = 0;

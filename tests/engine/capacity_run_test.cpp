@@ -10,6 +10,7 @@
 
 #include "capacity_support.h"
 #include "korven/engine.h"
+#include "tz_model.h"
 
 namespace {
 
@@ -343,7 +344,27 @@ TEST(CapacityRuns, ShaftLengthModeSettlesTheProposedLengthBeyondTheRows) {
     EXPECT_EQ(clay.run.status, kStatusTzBadCurve);
     EXPECT_EQ(clay.run.rows.back().Lr, 13.0f);
     EXPECT_NE(clay.report.str().find("IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE"), std::string::npos);
-    EXPECT_NE(clay.notes.str().find("IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE"), std::string::npos);
+    // In the notes the method's bare message is followed by what it means
+    // for the project: the side zone of the 25 ft shaft reaches 25 ft, the
+    // rows end at 13 ft in a profile that ends at 20 ft.
+    EXPECT_NE(clay.notes.str().find("IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE\n"
+                                    "The side of the shaft reaches 25 ft, but the soil profile, which ends at 20 ft, "
+                                    "gives side resistance only down to 13 ft, in layer 1 (clay): extend the profile "
+                                    "to at least two shaft diameters below the tip, or shorten the shaft.\n"),
+              std::string::npos)
+        << clay.notes.str();
+    EXPECT_EQ(clay.run.failure,
+              "THE VALUE OF X = 0.30E+03 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE. The side of the shaft "
+              "reaches 25 ft, but the soil profile, which ends at 20 ft, gives side resistance only down to 13 ft, in "
+              "layer 1 (clay): extend the profile to at least two shaft diameters below the tip, or shorten the shaft.");
+    // The message of the results names the layer and the depth.
+    ASSERT_FALSE(clay.results.messages.empty());
+    const RunMessage& failed = clay.results.messages.back();
+    EXPECT_EQ(failed.code, "settlement-failed");
+    EXPECT_EQ(failed.layer, 1);
+    EXPECT_TRUE(failed.hasDepth);
+    EXPECT_FLOAT_EQ(failed.depthFrom, 25.0f);
+    EXPECT_NE(failed.text.find("shorten the shaft"), std::string::npos);
     EXPECT_TRUE(clay.plot.str().empty());
   }
   const ProjectInput sand = readProject(TestDataPath("tz-short-profile-sand.kvd"));
@@ -362,6 +383,79 @@ TEST(CapacityRuns, ShaftLengthModeSettlesTheProposedLengthBeyondTheRows) {
     EXPECT_GT(ratio, 1.6) << c;
     EXPECT_LT(ratio, 2.2) << c;
   }
+}
+
+// The deepest layer too thin for a step of its own (tz-thin-deepest-layer.kvd):
+// sand 0-30 ft and 30-40 ft (120 pcf, friction angle 34, N 25, beta left to
+// the program), then clay 40-40.3 ft, whose bottom the pass rounds to 40 ft;
+// no water; a 3 ft shaft of the proposed length 20 ft. Worked by hand:
+//
+//   zones handed over: layer 1 from its first step to the design row, 1-20
+//   ft; layer 2 its steps, 31-40 ft; layer 3, never reached, its top and
+//   (rounded) bottom, 40-40 ft, with no side resistance.
+//   element zones (in.): layer 1 12-240, layer 2 240-480 (its top is layer
+//   1's bottom), layer 3 480-480.1 (no thickness: bottom = top + 0.1).
+//   strength profile: its deepest point is layer 3's bottom, 480 in.
+//   layer 3's curves: the first would lie a step below the zone's top,
+//   480 + 12.01 = 492.01 in., beyond the profile (480 + 0.1): it lies at the
+//   top, 480; then (480 + 480.05)/2 = 480.025, the middle 480.05,
+//   (480.05 + 480.09)/2 = 480.07 and 480.1 - 0.01 = 480.09.
+//   fmax of curves 11-14: the step profile below its last step (40 ft) keeps
+//   that step's value: beta = 1.5 - 0.135 sqrt(40) = 0.646184, effective
+//   stress at the middle of the last slice 120 x 39.5 = 4740 psf, f =
+//   0.646184 x 4740 / 2000 = 1.531456 tsf = 21.2702 psi.
+//   fmax of curve 15: the strength profile at 480.09 in., between layer 3's
+//   two points at 480 in. with 0 side resistance: 0.
+//   the 20 elements of 12 in. (middles 6 to 234 in.) read layer 1's curves
+//   only, and the base table is the cohesive one of the deepest layer (clay):
+//   the load-settlement curves are those of the same project whose clay goes
+//   down to 50 ft, which has steps of its own.
+TEST(CapacityRuns, DeepestLayerTooThinForAStepKeepsItsCurvesWithinTheProfile) {
+  const ProjectInput thin = readProject(TestDataPath("tz-thin-deepest-layer.kvd"));
+  InProcessRun r(thin);
+  ASSERT_EQ(r.run.status, 0) << r.report.str();
+  EXPECT_TRUE(r.run.settlementCurve);
+  EXPECT_EQ(r.notes.str(), " 15 20 0 20\n 15 20 0 20\n 15 20 0 20\n");  // the counters, no warning
+
+  const TzInput tz = buildTzInput(r.run);
+  ASSERT_EQ(tz.layers.size(), 3u);
+  EXPECT_FLOAT_EQ(tz.layers[2].zoneTop, 40.0f);
+  EXPECT_FLOAT_EQ(tz.layers[2].zoneBottom, 40.0f);
+  EXPECT_FLOAT_EQ(tz.L, 20.0f);
+  EXPECT_EQ(tz.M, 20);
+  const TzModel model = buildTzModel(tz);
+  ASSERT_EQ(model.curveError, 0);
+  ASSERT_EQ(model.curves.size(), 15u);
+  const float depths[5] = {480.0f, 480.025f, 480.05f, 480.07f, 480.09f};
+  const float fmaxPsi = 1.531456f * 2000.0f / 144.0f;
+  for (size_t k = 0; k < 5; ++k) {
+    const TzSideCurve& c = model.curves[10 + k];
+    EXPECT_EQ(c.soil, 2);
+    EXPECT_NEAR(c.depth, depths[k], 1e-3) << "curve " << c.number;
+    EXPECT_NEAR(c.fmax, k < 4 ? fmaxPsi : 0.0f, 1e-3) << "curve " << c.number;
+  }
+  for (const TzSideCurve& c : model.curves) EXPECT_LE(c.depth, 480.1f) << "curve " << c.number;
+  // The listing of the last call (lower bound, 0.29 fmax at 0.001 x 36 in.)
+  // shows them.
+  const std::string listing = r.run.tzListing.text();
+  EXPECT_NE(listing.find("           11         10      0.4800E+03\n"
+                         "                                               0.0000E+00      0.0000E+00\n"
+                         "                                               0.6168E+01      0.3600E-01\n"),
+            std::string::npos)
+      << listing;
+
+  ProjectInput thick = thin;
+  thick.layers[2].depth = 50.0f;
+  InProcessRun twin(thick);
+  ASSERT_EQ(twin.run.status, 0);
+  for (size_t c = 0; c < 3; ++c)
+    for (size_t p = 0; p < 15; ++p) {
+      const SettlementPoint& a = r.run.LSCURVE.curve[c][p];
+      const SettlementPoint& b = twin.run.LSCURVE.curve[c][p];
+      EXPECT_EQ(a.topLoad, b.topLoad) << c << " " << p;
+      EXPECT_EQ(a.topMovement, b.topMovement) << c << " " << p;
+      EXPECT_EQ(a.tipLoad, b.tipLoad) << c << " " << p;
+    }
 }
 
 // Design load never reached: the table at regular depths goes down to the

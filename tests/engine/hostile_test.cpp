@@ -212,19 +212,40 @@ TEST_F(HostileRuns, EditedDataFiles) {
   }
 }
 
-// The t-z case of shaft-length mode and its sand twin, end to end.
+// The t-z case of shaft-length mode and its sand twin, and a deepest layer
+// too thin for a step of its own, end to end: the bare message of the method
+// is followed, on the status line, in the JSON and in the run notes, by what
+// it means for the project and what to change.
 TEST_F(HostileRuns, ProposedLengthBelowTheProfile) {
   const fs::path dir = root_ / "tz";
   fs::create_directories(dir);
   fs::copy_file(TestDataPath("tz-short-profile-clay.kvd"), dir / "clay.kvd");
   fs::copy_file(TestDataPath("tz-short-profile-sand.kvd"), dir / "sand.kvd");
-  const Terminal clay = korven(dir, "run clay.kvd");
+  fs::copy_file(TestDataPath("tz-thin-deepest-layer.kvd"), dir / "thin.kvd");
+  const std::string bare = "THE VALUE OF X = 0.30E+03 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE";
+  const std::string advice =
+      "The side of the shaft reaches 25 ft, but the soil profile, which ends at 20 ft, gives side resistance only "
+      "down to 13 ft, in layer 1 (clay): extend the profile to at least two shaft diameters below the tip, or "
+      "shorten the shaft.";
+  const Terminal clay = korven(dir, "run --json clay.kvd");
   EXPECT_EQ(clay.exitCode, 1);
-  EXPECT_NE(clay.err.find("IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE (status 4)"), std::string::npos) << clay.err;
+  EXPECT_NE(clay.err.find("FAILED clay.kvd: " + bare + ". " + advice + " (status 4); see clay.kvr"), std::string::npos)
+      << clay.err;
+  EXPECT_NE(ReadFile(dir / "clay.kvr").find(bare + "\n" + advice + "\n"), std::string::npos);
+  const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir / "clay.json"));
+  EXPECT_EQ(doc.at("status").at("text"), bare + ". " + advice);
+  const nlohmann::json& failed = doc.at("messages").back();
+  EXPECT_EQ(failed.at("code"), "settlement-failed");
+  EXPECT_EQ(failed.at("layer"), 1);
+  EXPECT_EQ(failed.at("depth_from"), 25.0);
   EXPECT_EQ(ReadFile(dir / "clay.kvp"), "");  // no plot block
-  const Terminal sand = korven(dir, "run sand.kvd");
-  EXPECT_EQ(sand.exitCode, 0) << sand.err;
-  EXPECT_NE(ReadFile(dir / "sand.kvo").find("RESULT FROM LOWER-BOUND LINE"), std::string::npos);
+  for (const char* ok : {"sand", "thin"}) {
+    SCOPED_TRACE(ok);
+    const Terminal t = korven(dir, std::string("run ") + ok + ".kvd");
+    EXPECT_EQ(t.exitCode, 0) << t.err;
+    EXPECT_NE(ReadFile(dir / (std::string(ok) + ".kvo")).find("RESULT FROM LOWER-BOUND LINE"), std::string::npos);
+  }
+  EXPECT_NE(ReadFile(dir / "TZDATA.DAT").find("           15         10      0.4801E+03\n"), std::string::npos);
 }
 
 // Every file a run writes, by the stem of its data file.

@@ -360,23 +360,45 @@ TEST(TzErrors, CurvesBeyondTheStrengthProfileEndTheCall) {
     const char* name;
     TzInput in;
     int status;
-    std::string warning;
-    bool inNotes;
+    std::string warning;  // the method's bare message, in the report and the notes
+    std::string advice;   // the sentence that follows it in the notes
   };
   // Zones out of depth order: the first layer's zone (12 to 480 in.) reaches
   // below the bottom of the last layer's zone (360 in.); its fourth curve, at
-  // 362.995 in., is the first beyond 360.1 in.
+  // 362.995 in. (30.25 ft), is the first beyond 360.1 in.
   TzInput misordered = makeShaft({{1, 0, 40, 1.0f}, {1, 20, 30, 1.0f}}, 25.0f, 25, 3.0f);
   // The tip lies 5 ft below the bottom of the clay zone it ends in.
   TzInput clayTooShort = makeShaft({{1, 0, 10, 1.0f}, {2, 10, 20, 1.0f}}, 25.0f, 25, 3.0f);
+  TzInput clayTooShortSi = clayTooShort;
+  clayTooShortSi.IUNIT = 2;
+  clayTooShortSi.profileBottom = 20.0f;
   // The same shaft with sand at the bottom needs no check.
   TzInput sandTooShort = makeShaft({{1, 0, 10, 1.0f}, {1, 10, 20, 1.0f}}, 25.0f, 25, 3.0f);
+  // Two clay layers at the bottom thinner than a step (20-20.3 and
+  // 20.3-20.4 ft, both rounded to 20 ft), never reached by a 15 ft shaft:
+  // their first curves would lie a step below their tops (252.01 and 252.11
+  // in.), below the profile (240 in.); they lie at their tops instead.
+  TzInput thinAtTheBottom = makeShaft({{1, 0, 20, 1.0f}}, 15.0f, 15, 3.0f);
+  thinAtTheBottom.layers.push_back({2, 20.0f, 20.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+  thinAtTheBottom.layers.push_back({2, 20.0f, 20.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+  const std::string sideWarning =
+      "**** WARNING ****\nTHE VALUE OF X =0.363E+03 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE 1\n";
+  const std::string tipWarning =
+      "**** WARNING ****\nTHE VALUE OF X = 0.30E+03 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE\n";
   const Case cases[] = {
-      {"misordered", misordered, korven::kStatusTzNoConvergence,
-       "**** WARNING ****\nTHE VALUE OF X =0.363E+03 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE 1\n", false},
-      {"clay", clayTooShort, korven::kStatusTzBadCurve,
-       "**** WARNING ****\nTHE VALUE OF X = 0.30E+03 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE\n", true},
-      {"sand", sandTooShort, 0, "", false},
+      {"misordered", misordered, korven::kStatusTzNoConvergence, sideWarning,
+       "The load-transfer curves of layer 1 (sand) reach 30.25 ft, but the soil profile gives side resistance only "
+       "down to 30 ft: check the depths of layer 1 and of the layers above it.\n"},
+      {"clay", clayTooShort, korven::kStatusTzBadCurve, tipWarning,
+       "The side of the shaft reaches 25 ft, but the soil profile gives side resistance only down to 20 ft, in "
+       "layer 2 (clay): extend the profile to at least two shaft diameters below the tip, or shorten the shaft.\n"},
+      // 25 ft = 7.62 m, 20 ft = 6.1 m.
+      {"clay, SI", clayTooShortSi, korven::kStatusTzBadCurve, tipWarning,
+       "The side of the shaft reaches 7.62 m, but the soil profile, which ends at 6.1 m, gives side resistance "
+       "only down to 6.1 m, in layer 2 (clay): extend the profile to at least two shaft diameters below the tip, "
+       "or shorten the shaft.\n"},
+      {"sand", sandTooShort, 0, "", ""},
+      {"two layers without a step at the bottom", thinAtTheBottom, 0, "", ""},
   };
   const auto folder = testFolder();
   for (const Case& c : cases) {
@@ -386,14 +408,18 @@ TEST(TzErrors, CurvesBeyondTheStrengthProfileEndTheCall) {
     ASSERT_NE(korven::test::ReadFile(folder / "TZDATA.DAT"), "");
     curves.curve[0][0].topLoad = -1.0f;  // marks an untouched table
     Call call;
-    settle(korven::prepareTz(c.in), 1, curves, call, folder);
+    const korven::TzPrepared shaft = korven::prepareTz(c.in);
+    settle(shaft, 1, curves, call, folder);
     EXPECT_EQ(call.status, c.status) << c.name;
     if (c.status == 0) {
       EXPECT_GT(curves.curve[0][0].topLoad, 0.0f) << c.name;
+      const float deepest = shaft.model().strength.back().depth;
+      for (const auto& curve : shaft.model().curves)
+        EXPECT_LE(curve.depth, deepest + 0.1f) << c.name << ", curve " << curve.number;
       continue;
     }
     EXPECT_EQ(call.report.str(), c.warning) << c.name;
-    EXPECT_EQ(call.notes.str(), c.inNotes ? c.warning : "") << c.name;
+    EXPECT_EQ(call.notes.str(), c.warning + c.advice) << c.name;
     EXPECT_EQ(curves.curve[0][0].topLoad, -1.0f) << c.name;
     EXPECT_EQ(korven::test::ReadFile(folder / "TZDATA.DAT"), "") << c.name;  // no curves: an empty listing
   }
