@@ -94,10 +94,11 @@ void usage(std::ostream& out) {
          "removes: run it again.\n"
          "\n"
          "Output: one status line per data file, in the order of the arguments (also\n"
-         "with -j). Completed runs go to standard output, with the number of warning\n"
-         "and error blocks in their run notes and one line per kind of warning with\n"
-         "its layer and depths; runs whose notes hold an ERROR block (ERRORS) and\n"
-         "failed runs (FAILED) go to standard error.\n"
+         "with -j). Completed runs go to standard output, with the number of warnings\n"
+         "and errors of the run (as the JSON's messages count them: a check repeated\n"
+         "at consecutive depth steps of one layer and diameter counts once) and one\n"
+         "line per kind of warning with its layer, depths and steps; runs whose notes\n"
+         "hold an ERROR block (ERRORS) and failed runs (FAILED) go to standard error.\n"
          "\n"
          "Exit codes:\n"
          "  0  every run completed without an ERROR block (verify: every figure within\n"
@@ -255,10 +256,8 @@ void report(const Job& job, bool summary) {
     if (summary) std::cout << terminalText(summaryOf(job.files.report));
     std::cout.flush();
   } else if (o.status == korven::kStatusCompletedWithErrors && o.outputsWritten) {
-    const int warnings = o.warnings - o.errors;
-    std::cerr << "ERRORS " << input << ": completed with errors: " << o.errors
-              << (o.errors == 1 ? " ERROR block" : " ERROR blocks");
-    if (warnings > 0) std::cerr << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
+    std::cerr << "ERRORS " << input << ": completed with errors: " << o.errors << (o.errors == 1 ? " error" : " errors");
+    if (o.warnings > 0) std::cerr << ", " << o.warnings << (o.warnings == 1 ? " warning" : " warnings");
     std::cerr << " \u2014 see " << notes << "; report " << reportFile << "\n";
     std::cerr << terminalText(messageSummary(job.results));
     if (summary) std::cerr << terminalText(summaryOf(job.files.report));

@@ -43,33 +43,6 @@ void writeErrorBlock(std::ostream& out, const std::string& heading, const std::s
   out << "THE ANALYSIS WAS NOT RUN.\n\n";
 }
 
-// Warning and error blocks of the run notes: each has one line that names it
-// a warning or an error (its banner), and the note on a profile too short for
-// the tip zone has none but its first line.
-int countNoteBlocks(const std::string& notes) {
-  int n = 0;
-  std::istringstream in(notes);
-  for (std::string line; std::getline(in, line);) {
-    if (line.find("WARNING") != std::string::npos || line.find("ERROR") != std::string::npos ||
-        line.find("INCREASE THE SOIL DEPTH") != std::string::npos)
-      ++n;
-  }
-  return n;
-}
-
-// The ERROR blocks among them: those with the starred banner (the method
-// notes of weak rock are headed "ERROR MESSAGE" but flag a range of
-// validity, as warnings do).
-int countErrorBlocks(const std::string& notes) {
-  int n = 0;
-  for (size_t at = notes.find("*ERROR*"); at != std::string::npos; at = notes.find("*ERROR*", at + 1)) {
-    ++n;
-    at = notes.find('\n', at);
-    if (at == std::string::npos) break;
-  }
-  return n;
-}
-
 fs::path listingPath(const RunFiles& files) {
   return files.tzFolder.empty() ? fs::path("TZDATA.DAT") : files.tzFolder / "TZDATA.DAT";
 }
@@ -120,12 +93,18 @@ std::string pathClash(const RunFiles& files, const RunOptions& options) {
   return {};
 }
 
+// The warnings and errors of a run, as its results list them.
+void countInto(RunOutcome& outcome, const RunResults& results) {
+  outcome.warnings = countMessages(results, RunMessage::Severity::Warning);
+  outcome.errors = countMessages(results, RunMessage::Severity::Error);
+}
+
 // The status of a run in its results, with the reason of a failure that no
 // message of the analysis names (a file that cannot be read or written, a
 // figure that does not fit the report).
-void recordOutcome(const RunOptions& options, const RunOutcome& outcome) {
-  if (!options.results) return;
-  RunResults& r = *options.results;
+void recordOutcome(RunResults* results, const RunOutcome& outcome) {
+  if (!results) return;
+  RunResults& r = *results;
   r.status = outcome.status;
   if (outcome.status == kStatusOk || outcome.reason.empty()) return;
   const char* code = outcome.status == kStatusDataFile   ? "data-file"
@@ -149,7 +128,11 @@ RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOpti
   std::ostream& console = options.console ? *options.console : nullStream;
   RunTexts texts;
   RunOutcome& outcome = texts.outcome;
-  if (options.results) *options.results = RunResults{};
+  // The warnings and errors of the run are counted from its results, which
+  // are kept here when the caller asked for none.
+  RunResults ownResults;
+  RunResults& results = options.results ? *options.results : ownResults;
+  results = RunResults{};
   // Room for the texts of a project of several layers and diameters, so
   // that they seldom grow (numbers in the run files never follow the user's
   // locale).
@@ -160,11 +143,11 @@ RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOpti
                     files.notes.string(), when);
 
   Analysis run(report, plot, notes, console);
-  run.results = options.results;
+  run.results = &results;
   bool readable = true;
   try {
     run.input = readDataFile(text);
-    if (options.results) collectInput(*options.results, run.input);
+    collectInput(results, run.input);
   } catch (const DataFileError& e) {
     for (std::ostream* out : {static_cast<std::ostream*>(&notes), static_cast<std::ostream*>(&report)})
       writeErrorBlock(*out, "THE INPUT DATA FILE IS NOT IN THE EXPECTED FORMAT:", e.what());
@@ -209,14 +192,14 @@ RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOpti
   }
   fmt::fieldFaults() = fmt::FieldFaults{};
 
-  outcome.warnings = countNoteBlocks(texts.notes);
-  outcome.errors = countErrorBlocks(texts.notes);
   // Input checks that found values the analysis cannot stand by (a unit
   // weight below that of water, a sand without strength) write an ERROR
   // block at every step and let the run go on: its figures are there, but
   // the run is not ok.
-  if (outcome.status == kStatusOk && outcome.errors > 0) outcome.status = kStatusCompletedWithErrors;
-  recordOutcome(options, outcome);
+  if (outcome.status == kStatusOk && countMessages(results, RunMessage::Severity::Error) > 0)
+    outcome.status = kStatusCompletedWithErrors;
+  recordOutcome(&results, outcome);
+  countInto(outcome, results);
   return texts;
 }
 
@@ -291,7 +274,8 @@ RunOutcome analyse(const RunFiles& files, const RunOptions& options) {
     outcome.reason = "internal error";
   }
   try {
-    recordOutcome(options, outcome);
+    recordOutcome(options.results, outcome);
+    if (options.results) countInto(outcome, *options.results);
   } catch (...) {
   }
   return outcome;

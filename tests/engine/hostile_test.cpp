@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -75,6 +76,16 @@ struct Case {
   const char* message;  // on standard error for a failed run, standard output for a completed one
   const char* note;     // in the run notes and the report (nullptr: not checked)
 };
+
+// The number of warnings or errors the first status line of `terminal`
+// gives ("ok, 2 warnings", "completed with errors: 3 errors, 1 warning");
+// 0 when it gives none.
+int countOnStatusLine(const std::string& terminal, const std::string& what) {
+  const std::string line = terminal.substr(0, terminal.find('\n'));
+  std::smatch match;
+  if (!std::regex_search(line, match, std::regex("([0-9]+) " + what + "s?( |,|$)"))) return 0;
+  return std::stoi(match[1]);
+}
 
 std::function<std::string(const std::string&)> value(int line, int item, std::string v) {
   return [=](const std::string& text) { return withValue(text, line, item, v); };
@@ -147,6 +158,10 @@ TEST_F(HostileRuns, EditedDataFiles) {
       {"negative Nc at one end", clayOverSand, value(7, 1, "-3"), 0, "ok, 1 warning",
        "THE NC OF LAYER 1 IS NEGATIVE (-3 AT THE TOP, 0 AT THE BOTTOM);\nTHE COMPUTED NC IS USED INSTEAD."},
       {"IUNIT 0", clayOverSand, value(2, 1, "0"), 0, "ok, 1 warning", "THE UNIT SYSTEM IUNIT (0) IS NONE OF ITS CHOICES"},
+      // A skipped value is quoted in the run notes; whatever it reads, it is
+      // one warning and makes no error.
+      {"a skipped value that reads *ERROR*", clayOverSand, value(7, 9, "1 *ERROR*"), 0,
+       "ok, 1 warning \u2014 see site.kvr", "(\"*ERROR*\") IS SKIPPED"},
       {"mixed line ends", clayOverSand,
        [](const std::string& t) {
          std::string s = t;
@@ -162,7 +177,7 @@ TEST_F(HostileRuns, EditedDataFiles) {
       // Input checks that write an ERROR block: the run completes with its
       // figures, but it is not ok.
       {"sand of 40 pcf below the water table", clayOverSand, value(11, 2, "40"), 3,
-       "ERRORS site.kvd: completed with errors: 9 ERROR blocks \u2014 see site.kvr; report site.kvo\n"
+       "ERRORS site.kvd: completed with errors: 3 errors \u2014 see site.kvr; report site.kvo\n"
        "         error: total unit weight below 50 lb/ft^3 (7.85 kN/m^3); layer 2, 16 to 18 ft",
        nullptr},
       {"an SI file read as English (IUNIT 0)", lrfd, value(2, 1, "0"), 3, "ERRORS site.kvd: completed with errors",
@@ -193,9 +208,14 @@ TEST_F(HostileRuns, EditedDataFiles) {
     if (c.exitCode == 1) {
       EXPECT_NE(t.err.find("FAILED site.kvd: "), std::string::npos) << t.err;
     }
-    // The results as data say the same as the exit code.
+    // The results as data say the same as the exit code, and count the
+    // warnings and errors the status line counts.
     const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir / "site.json"));
     EXPECT_EQ(doc.at("status").at("ok"), c.exitCode == 0);
+    if (c.exitCode != 1) {
+      EXPECT_EQ(doc.at("status").at("warnings"), countOnStatusLine(terminal, "warning")) << terminal;
+      EXPECT_EQ(doc.at("status").at("errors"), countOnStatusLine(terminal, "error")) << terminal;
+    }
     if (c.exitCode == 3) {
       EXPECT_EQ(doc.at("status").at("code"), 3);
       EXPECT_EQ(doc.at("status").at("text"), "completed with errors");

@@ -83,10 +83,17 @@ struct RunOutcome {
   // that cannot be read or written, its path and the system's message
   // ("site.kvo: permission denied"). Empty after a complete run.
   std::string reason;
-  // Warning and error blocks in the run notes.
+  // The warnings and the errors of the run, counted as the messages of its
+  // results (RunResults::messages, the JSON's "messages") by
+  // countMessages: one for each warning or error of the input or of a
+  // diameter, and one for a check made at every depth step over a run of
+  // consecutive steps of one layer and diameter (which the run notes or the
+  // report show as one block per step). The runner's status line, the
+  // JSON's status and the calculation report count the same; for a run on
+  // disk, recallRun gives them from its files. A run whose status is
+  // otherwise ok but whose input checks wrote an ERROR block has an error
+  // and the status kStatusCompletedWithErrors.
   int warnings = 0;
-  // Of these, the ERROR blocks. A run whose status is otherwise ok but whose
-  // input checks wrote one has the status kStatusCompletedWithErrors.
   int errors = 0;
   // Whether the outputs (report, plot data file, run notes, TZDATA.DAT when
   // the run made a t-z analysis, and the further outputs of RunOptions) were
@@ -121,7 +128,7 @@ struct RecordedRun {
   // Why the files are not current, or which one is older, in words
   // ("site.kvp is missing", "site.kvo is older than site.kvd").
   std::string problem;
-  RunOutcome outcome;  // status, reason and warning count of the run
+  RunOutcome outcome;  // status, reason, warnings and errors of the run
   RunResults results;  // what the run found, as data
   // Date and time of the run, from the head of its report; empty when the
   // report carries none that can be read.

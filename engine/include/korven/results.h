@@ -128,7 +128,9 @@ struct RunResults {
   std::vector<RunMessage> messages;
 };
 
-// Count of messages of one severity.
+// Count of messages of one severity: the number of warnings (errors) of a
+// run, wherever it is shown (RunOutcome, the JSON's status, the runner's
+// status line, the calculation report).
 int countMessages(const RunResults& results, RunMessage::Severity severity);
 
 }  // namespace korven
