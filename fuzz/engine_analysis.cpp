@@ -43,8 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   const korven::RunTexts run =
       korven::analyseText(std::string_view(reinterpret_cast<const char*>(data), size), files, options);
+  // A run that completed with errors (an ERROR block of its input checks)
+  // has no reason by design: its notes and messages say what they found.
   const bool finding = run.outcome.status == korven::kStatusInternal ||
-                       (run.outcome.status != korven::kStatusOk && run.outcome.reason.empty());
+                       (run.outcome.status != korven::kStatusOk &&
+                        run.outcome.status != korven::kStatusCompletedWithErrors && run.outcome.reason.empty()) ||
+                       (run.outcome.status == korven::kStatusCompletedWithErrors && run.outcome.errors == 0);
   if (finding) {
     // KORVEN_FUZZ_SHOW=1 shows what the finding ran: the data file and the outputs.
     if (std::getenv("KORVEN_FUZZ_SHOW"))
