@@ -8,6 +8,10 @@
 #   fuzz/run.sh SECONDS [BUILD_DIR]          (BUILD_DIR: build-fuzz)
 #   KORVEN_FUZZ_RUNS=N fuzz/run.sh SECONDS    another execution limit
 #   KORVEN_FUZZ_ONLY=engine_analysis ...      one target only
+#   KORVEN_FUZZ_TIMEOUT=60 fuzz/run.sh ...    seconds one input may take
+#                                             before it counts as a hang
+#                                             (default 10; more on a busy
+#                                             machine)
 #
 # The corpus of each target grows in BUILD_DIR/fuzz-corpus/<name>; it starts
 # from the seeds below and the findings kept in tests/data/fuzz/<name>.
@@ -19,6 +23,7 @@ seconds=${1:?usage: fuzz/run.sh SECONDS [BUILD_DIR]}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${2:-$root/build-fuzz}
 runs=${KORVEN_FUZZ_RUNS:-10000000}
+timeout=${KORVEN_FUZZ_TIMEOUT:-10}
 
 nice -n 10 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DKORVEN_FUZZ=ON -DKORVEN_BUILD_TESTS=OFF -DKORVEN_BUILD_BENCH=OFF >/dev/null
@@ -63,7 +68,7 @@ for source in "$root"/fuzz/*.cpp; do
   mkdir -p "$corpus" "$findings"
   # shellcheck disable=SC2046
   nice -n 10 "$build/fuzz/$target" "$corpus" $(seeds_for "$name") \
-    -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2048 \
+    -max_total_time="$seconds" -runs="$runs" -timeout="$timeout" -rss_limit_mb=2048 \
     -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1 || true
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
