@@ -4,6 +4,7 @@
 // returning the exit code; main only dispatches.
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -40,6 +41,7 @@ constexpr int kExitFailed = 1;  // at least one run failed
 constexpr int kExitUsage = 2;
 constexpr int kExitErrors = 3;  // every run wrote its results, but at least one run's notes hold an ERROR block
 
+using korven::files::terminalLine;
 using korven::files::terminalText;
 
 void usage(std::ostream& out) {
@@ -73,6 +75,9 @@ void usage(std::ostream& out) {
          "  --csv       also write NAME-capacity.csv and NAME-settlement.csv\n"
          "\n"
          "  --version   print the program's version\n"
+         "  --          end of the options: every argument after it is a data file (or\n"
+         "              the folder of verify), one whose name starts with - too\n"
+         "              (korven run -- -x.kvd); so for plot and report\n"
          "\n"
          "Files written next to each data file NAME.kvd:\n"
          "  NAME.kvo              the report: input echo, capacity tables, settlement tables\n"
@@ -87,11 +92,12 @@ void usage(std::ostream& out) {
          "  NAME-settlement.csv   with --csv: one line per load-settlement point\n"
          "The files of a run replace the old ones together, once all are written in\n"
          "full; a run that cannot write one of them leaves all of them as they were.\n"
-         "No output replaces a data file of the same command. Stopped by Ctrl+C or\n"
-         "kill, a run leaves each set of files old or new; killed with kill -9 or by\n"
-         "a power cut while its files take their places, it may leave some new files\n"
-         "beside old ones, or a file ~korven-*.tmp, which the next run in that folder\n"
-         "removes: run it again.\n"
+         "No output replaces a data file of the command, any *.kvd file or names.dat,\n"
+         "whatever link leads there. Stopped by Ctrl+C or kill, or by a standard\n"
+         "output that cannot be written (korven run ... | head), a batch leaves each\n"
+         "set of files old or new; killed with kill -9 or by a power cut while its\n"
+         "files take their places, it may leave some new files beside old ones, or a\n"
+         "file ~korven-*.tmp, which the next run in that folder removes: run it again.\n"
          "\n"
          "Output: one status line per data file, in the order of the arguments (also\n"
          "with -j). Completed runs go to standard output, with the number of warnings\n"
@@ -166,7 +172,12 @@ struct Job {
   korven::RunFiles files;
   std::vector<fs::path> moreOutputs;  // NAME.json, NAME-capacity.csv, NAME-settlement.csv, as asked
   korven::RunOutcome outcome;
-  std::vector<std::string> keys;  // of its paths, in the order of KeyIndex (empty for a single data file)
+  // The keys of its paths, in the order of KeyIndex (empty for a single
+  // data file): their identities (fileKey), and the places they name
+  // (placeKey; the data file's as named, from which its outputs are named,
+  // the outputs' with their links followed, where they are written).
+  std::vector<std::string> keys;
+  std::vector<std::string> places;
   bool run = true;  // false: refused before running (outcome says why)
   korven::RunResults results;
 };
@@ -244,9 +255,9 @@ std::string messageSummary(const korven::RunResults& r) {
 // an argument is printed as text, never as terminal commands.
 void report(const Job& job, bool summary) {
   const korven::RunOutcome& o = job.outcome;
-  const std::string input = terminalText(job.input.string());
-  const std::string notes = terminalText(job.files.notes.string());
-  const std::string reportFile = terminalText(job.files.report.string());
+  const std::string input = terminalLine(job.input.string());
+  const std::string notes = terminalLine(job.files.notes.string());
+  const std::string reportFile = terminalLine(job.files.report.string());
   if (o.status == korven::kStatusOk) {
     std::cout << "OK     " << input << ": ok";
     if (o.warnings > 0)
@@ -263,7 +274,7 @@ void report(const Job& job, bool summary) {
     if (summary) std::cerr << terminalText(summaryOf(job.files.report));
   } else {
     std::cerr << "FAILED " << input << ": "
-              << terminalText(o.reason.empty() ? statusText(o.status) : o.reason) << " (status " << o.status << ")";
+              << terminalLine(o.reason.empty() ? statusText(o.status) : o.reason) << " (status " << o.status << ")";
     if (o.outputsWritten) std::cerr << "; see " << notes;
     std::cerr << "\n";
   }
@@ -347,20 +358,32 @@ std::vector<Job> planJobs(const std::vector<std::string>& names, bool json, bool
   runOnThreads(threads, [&] {
     for (size_t i = next++; i < names.size(); i = next++) {
       Job& job = named[i] = jobOf(dataFileOf(names[i]));
-      for (const fs::path& path : pathsOf(job)) job.keys.push_back(korven::files::fileKey(path));
+      const std::vector<fs::path> paths = pathsOf(job);
+      for (size_t k = 0; k < paths.size(); ++k) {
+        job.keys.push_back(korven::files::fileKey(paths[k]));
+        job.places.push_back(korven::files::placeKey(
+            paths[k], k == kKeyInput ? korven::files::Links::AsNamed : korven::files::Links::Followed));
+      }
     }
   });
 
-  std::unordered_map<std::string, size_t> inputs;  // key of a data file -> its job
+  // A data file named twice in one place (a.kvd, ./a.kvd, ../x/a.kvd) would
+  // write the same outputs twice: it is analysed once. Two names of one file
+  // (a hard or a symbolic link) have outputs of their own, and each is
+  // analysed.
+  std::unordered_map<std::string, size_t> namedPlaces;  // place of a data file -> its job
+  std::unordered_map<std::string, size_t> inputs;      // identity of a data file -> a job reading it
+  namedPlaces.reserve(names.size());
   inputs.reserve(names.size());
   jobs.reserve(names.size());
   for (size_t i = 0; i < names.size(); ++i) {
-    const auto same = inputs.find(named[i].keys[kKeyInput]);
-    if (same != inputs.end()) {
-      std::cerr << "korven: " << terminalText(names[i]) << " is the same data file as "
-                << terminalText(jobs[same->second].input.string()) << "; it is analysed once\n";
+    const auto same = namedPlaces.find(named[i].places[kKeyInput]);
+    if (same != namedPlaces.end()) {
+      std::cerr << "korven: " << terminalLine(names[i]) << " is the same data file as "
+                << terminalLine(jobs[same->second].input.string()) << "; it is analysed once\n";
       continue;
     }
+    namedPlaces.emplace(named[i].places[kKeyInput], jobs.size());
     inputs.emplace(named[i].keys[kKeyInput], jobs.size());
     jobs.push_back(std::move(named[i]));
   }
@@ -369,7 +392,7 @@ std::vector<Job> planJobs(const std::vector<std::string>& names, bool json, bool
     size_t job;
     bool listing;
   };
-  std::unordered_map<std::string, Written> outputs;  // key of an output -> the job writing it
+  std::unordered_map<std::string, Written> outputs;  // place of an output -> the job writing it
   outputs.reserve(jobs.size() * 5);
   for (size_t j = 0; j < jobs.size(); ++j) {
     Job& job = jobs[j];
@@ -379,15 +402,14 @@ std::vector<Job> planJobs(const std::vector<std::string>& names, bool json, bool
     std::vector<size_t> order = {kKeyReport, kKeyPlot, kKeyNotes, kKeyListing};
     for (size_t k = kKeyMore; k < paths.size(); ++k) order.push_back(k);
     for (const size_t k : order) {
-      const std::string& key = job.keys[k];
       const std::string out = paths[k].string();
-      const auto data = inputs.find(key);
+      const auto data = inputs.find(job.keys[k]);
       std::string clash;
       if (data != inputs.end())
         clash = data->second == j ? "its output " + out + " is the data file itself"
                                   : "its output " + out + " would replace the data file " +
                                         jobs[data->second].input.string();
-      const auto other = outputs.find(key);
+      const auto other = outputs.find(job.places[k]);
       if (clash.empty() && other != outputs.end() && !(k == kKeyListing && other->second.listing))
         clash = "its output " + out + " would replace that of " + jobs[other->second.job].input.string();
       if (!clash.empty()) {
@@ -398,7 +420,7 @@ std::vector<Job> planJobs(const std::vector<std::string>& names, bool json, bool
       }
     }
     if (job.run)
-      for (const size_t k : order) outputs.emplace(job.keys[k], Written{j, k == kKeyListing});
+      for (const size_t k : order) outputs.emplace(job.places[k], Written{j, k == kKeyListing});
   }
   return jobs;
 }
@@ -407,9 +429,14 @@ int commandRun(const std::vector<std::string>& args) {
   unsigned jobsAtOnce = 0;  // 0: the number of cores
   bool summary = false, json = false, csv = false;
   std::vector<std::string> names;
+  bool optionsEnded = false;  // after "--" every argument is a data file, "-x.kvd" too
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "-j" || a.rfind("-j", 0) == 0) {
+    if (optionsEnded) {
+      names.push_back(a);
+    } else if (a == "--") {
+      optionsEnded = true;
+    } else if (a == "-j" || a.rfind("-j", 0) == 0) {
       std::string value = a == "-j" ? (i + 1 < args.size() ? args[++i] : "") : a.substr(2);
       try {
         size_t used = 0;
@@ -430,7 +457,7 @@ int commandRun(const std::vector<std::string>& args) {
       usage(std::cout);
       return kExitOk;
     } else if (!a.empty() && a[0] == '-') {
-      std::cerr << "korven: unknown option '" << terminalText(a) << "' (korven --help lists the options)\n";
+      std::cerr << "korven: unknown option '" << terminalLine(a) << "' (korven --help lists the options)\n";
       return kExitUsage;
     } else {
       names.push_back(a);
@@ -453,6 +480,11 @@ int commandRun(const std::vector<std::string>& args) {
   size_t printed = 0;
   std::atomic<size_t> next{0};
   std::mutex printLock;
+  // A standard output that cannot take the status lines any more (its pipe
+  // closed by the reader, a full disk) stops the batch: the runs under way
+  // put their files in place, no other starts, and the command fails.
+  std::atomic<bool> outputLost{false};
+  int outputError = 0;  // why, once it is lost (under printLock)
   auto worker = [&] {
     // The jobs this thread ran whose results are still held. A printed
     // job's results are of no further use: freeing them soon lets the next
@@ -462,7 +494,7 @@ int commandRun(const std::vector<std::string>& args) {
     // were made, keeps each thread out of the other's memory arena and its
     // lock.
     std::vector<size_t> held;
-    for (size_t i = next++; i < jobs.size(); i = next++) {
+    for (size_t i = next++; i < jobs.size() && !outputLost; i = next++) {
       Job& job = jobs[i];
       if (job.run) {
         korven::RunOptions options;
@@ -473,6 +505,7 @@ int commandRun(const std::vector<std::string>& args) {
           return resultTexts(job, outcome, json, csv);
         };
         options.pathKeys = std::move(job.keys);
+        if (!job.places.empty()) options.placeKeys.assign(job.places.begin() + 1, job.places.end());
         job.outcome = korven::analyse(job.files, options);
       }
       held.push_back(i);
@@ -482,6 +515,10 @@ int commandRun(const std::vector<std::string>& args) {
         done[i] = 1;
         for (; printed < jobs.size() && done[printed]; ++printed) report(jobs[printed], summary);
         printedNow = printed;
+        if (!std::cout && !outputLost) {
+          outputError = errno;
+          outputLost = true;
+        }
       }
       // Printed jobs are never looked at again.
       std::erase_if(held, [&](size_t j) {
@@ -492,6 +529,13 @@ int commandRun(const std::vector<std::string>& args) {
     }
   };
   runOnThreads(std::min<unsigned>(threads, static_cast<unsigned>(jobs.size())), worker);
+  if (outputLost) {
+    const auto notRun = std::count(done.begin(), done.end(), 0);
+    if (notRun > 0)
+      std::cerr << "korven: standard output cannot be written"
+                << (outputError ? " (" + korven::files::systemMessage(outputError) + ")" : std::string()) << ": "
+                << notRun << (notRun == 1 ? " data file was" : " data files were") << " not analysed\n";
+  }
 
   const bool anyFailed = std::any_of(jobs.begin(), jobs.end(), [](const Job& j) {
     return j.outcome.status != korven::kStatusOk && j.outcome.status != korven::kStatusCompletedWithErrors;
@@ -513,7 +557,8 @@ int commandVersion(const std::vector<std::string>&) {
 }
 
 int commandVerify(const std::vector<std::string>& args) {
-  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+  const auto options = std::find(args.begin(), args.end(), "--");  // "--" ends the options
+  if (std::find(args.begin(), options, "--help") != options) {
     usage(std::cout);
     return kExitOk;
   }
@@ -539,7 +584,7 @@ int main(int argc, char** argv) {
        [argv](const std::vector<std::string>& rest) { return korven::cli::RunReportCommand(argv[0], rest); }}};
   const auto command = commands.find(args[0]);
   if (command == commands.end()) {
-    std::cerr << "korven: unknown command '" << terminalText(args[0]) << "' (korven --help lists the commands)\n";
+    std::cerr << "korven: unknown command '" << terminalLine(args[0]) << "' (korven --help lists the commands)\n";
     return kExitUsage;
   }
   int code = command->second(std::vector<std::string>(args.begin() + 1, args.end()));

@@ -9,6 +9,7 @@
 #include "korven/engine.h"
 #include "korven/platform/files.h"
 #include "korven/platform/terminal.h"
+#include "report_target.h"
 
 namespace fs = std::filesystem;
 
@@ -16,42 +17,62 @@ namespace korven::cli {
 
 namespace {
 
-// The data file named by the arguments, when they are in order; otherwise
-// empty, and korven-report, which knows the options, says what is wrong.
-fs::path DataFileOf(const std::vector<std::string>& args) {
-  fs::path input;
+// What the arguments name: the data file, the document and the load test.
+struct Named {
+  fs::path input, out, measured;
+};
+
+// The files named by the arguments, when they are in order; otherwise an
+// empty data file, and korven-report, which knows the options, says what is
+// wrong.
+Named FilesOf(const std::vector<std::string>& args) {
+  Named named;
+  bool options = true;  // "--" ends the options
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--out" || a == "--paper" || a == "--measured") {
+    if (options && a == "--") {
+      options = false;
+    } else if (options && (a == "--out" || a == "--paper" || a == "--measured")) {
       if (i + 1 >= args.size() || args[i + 1].empty()) return {};
       if (a == "--paper") {
         std::string paper = args[i + 1];
         std::transform(paper.begin(), paper.end(), paper.begin(), [](unsigned char c) { return std::tolower(c); });
         if (paper != "a4" && paper != "letter") return {};
       }
+      if (a == "--out") named.out = args[i + 1];
+      if (a == "--measured") named.measured = args[i + 1];
       ++i;
-    } else if (!a.empty() && a[0] == '-') {
+    } else if (options && !a.empty() && a[0] == '-') {
       return {};  // --help, or an option korven-report refuses
-    } else if (input.empty()) {
-      input = a;
+    } else if (named.input.empty()) {
+      named.input = a;
     } else {
       return {};
     }
   }
   // As with korven run, a name without a period means NAME.kvd.
+  fs::path& input = named.input;
   if (!input.empty() && input.filename().string().find('.') == std::string::npos && !input.filename().empty())
     input += ".kvd";
-  return input;
+  if (!input.empty() && named.out.empty()) named.out = defaultReportFile(input);
+  return named;
 }
 
 }  // namespace
 
 int RunReportCommand(const char* argv0, const std::vector<std::string>& args) {
-  const fs::path input = DataFileOf(args);
+  const Named named = FilesOf(args);
+  const fs::path& input = named.input;
   if (!input.empty()) {
     std::error_code ec;
     if (!fs::is_regular_file(input, ec)) {
-      std::cerr << "korven report: " << files::terminalText(input.string()) << " is not a data file that can be read\n";
+      std::cerr << "korven report: " << files::terminalLine(input.string()) << " is not a data file that can be read\n";
+      return 1;
+    }
+    // A document that may not be written is refused before the analysis
+    // writes anything.
+    if (const std::string problem = reportTargetProblem(named.out, input, named.measured); !problem.empty()) {
+      std::cerr << "korven report: " << files::terminalLine(problem) << "; nothing was written\n";
       return 1;
     }
     RunFiles files;
@@ -65,13 +86,13 @@ int RunReportCommand(const char* argv0, const std::vector<std::string>& args) {
       // The same call as korven run, stopped by Ctrl+C only between two
       // replacements of its files.
       files::stopOnlyBetweenCommits();
-      const std::string shown = files::terminalText(input.string());
-      std::cout << "korven report: " << files::terminalText(recorded.problem) << ": analysing " << shown << "\n";
+      const std::string shown = files::terminalLine(input.string());
+      std::cout << "korven report: " << files::terminalLine(recorded.problem) << ": analysing " << shown << "\n";
       std::cout.flush();
       const RunOutcome outcome = analyse(files);
       if (!outcome.outputsWritten) {
         std::cerr << "korven report: " << shown << " cannot be analysed: "
-                  << files::terminalText(outcome.reason.empty() ? "the run files cannot be written" : outcome.reason)
+                  << files::terminalLine(outcome.reason.empty() ? "the run files cannot be written" : outcome.reason)
                   << "\n";
         return 1;
       }

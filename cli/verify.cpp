@@ -245,9 +245,14 @@ bool parsePublished(std::string_view text, std::vector<PublishedValue>& values, 
 
 int verifyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::optional<fs::path> folder;
+  bool optionsEnded = false;  // after "--" every argument is a folder
   for (const std::string& a : args) {
-    if (!a.empty() && a[0] == '-') {
-      err << "korven: unknown option '" << a << "' for verify\n";
+    if (!optionsEnded && a == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (!optionsEnded && !a.empty() && a[0] == '-') {
+      err << "korven: unknown option '" << files::terminalLine(a) << "' for verify\n";
       return 2;
     }
     if (folder) {
@@ -260,13 +265,13 @@ int verifyCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
   std::string manifest;
   if (!source.read("published.csv", manifest)) {
-    err << "korven: cannot read published.csv from " << files::terminalText(source.where()) << "\n";
+    err << "korven: cannot read published.csv from " << files::terminalLine(source.where()) << "\n";
     return 1;
   }
   std::vector<PublishedValue> published;
   std::string error;
   if (!parsePublished(manifest, published, error)) {
-    err << "korven: published.csv: " << files::terminalText(error) << "\n";
+    err << "korven: published.csv: " << files::terminalLine(error) << "\n";
     return 1;
   }
 
@@ -286,18 +291,18 @@ int verifyCommand(const std::vector<std::string>& args, std::ostream& out, std::
   int failures = 0;
   for (const PublishedValue& v : published) {
     const ExampleRun& run = runs.at(v.file);
-    const std::string example = files::terminalText(fs::path(v.file).stem().string());
+    const std::string example = files::terminalLine(fs::path(v.file).stem().string());
     double computed = 0;
     std::string problem = run.problem;
     std::string label = v.quantity + (v.unit.empty() || v.unit == "-" ? "" : " (" + v.unit + ")");
-    label = files::terminalText(label);
+    label = files::terminalLine(label);
     bool have = run.ran && computedValue(run.results, v, computed, problem, label);
     const int decimals = decimalsFor(v.published);
     out << padRight(example, 30) << padRight(label, 26) << padLeft(fixed(v.published, decimals), 11);
     if (!have) {
       ++failures;
       out << padLeft("-", 11) << padLeft("-", 12) << padLeft(fixed(v.tolerance, 1) + " %", 11) << "  FAIL ("
-          << files::terminalText(problem) << ")\n";
+          << files::terminalLine(problem) << ")\n";
       continue;
     }
     double difference = (computed - v.published) / std::fabs(v.published) * 100.0;

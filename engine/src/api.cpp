@@ -48,8 +48,12 @@ fs::path listingPath(const RunFiles& files) {
 }
 
 // Why the paths of a run cannot be used together: an output that is
-// missing, the data file, a protected file, the t-z listing or another
-// output; empty when they can.
+// missing, the data file, a protected file, a file no output may replace
+// (a data file, names.dat), the t-z listing or another output; empty when
+// they can. Outputs are compared by the place they replace (placeKey), which
+// other programs replacing those files meanwhile cannot confuse; the data
+// file and the protected files, which nothing replaces, by their identity
+// (fileKey), so that no link of any kind leads an output to them.
 std::string pathClash(const RunFiles& files, const RunOptions& options) {
   struct Output {
     fs::path path;
@@ -61,29 +65,36 @@ std::string pathClash(const RunFiles& files, const RunOptions& options) {
   // Each path is looked up once, however many it is compared with, and not
   // at all when the caller has looked it up.
   const fs::path listing = listingPath(files);
-  const bool given = options.pathKeys.size() == outputs.size() + 2;
-  const auto keyOf = [&](size_t i, const fs::path& path) {
-    return given ? options.pathKeys[i] : files::fileKey(path);
+  const bool givenFiles = options.pathKeys.size() == outputs.size() + 2;
+  const bool givenPlaces = options.placeKeys.size() == outputs.size() + 1;
+  const auto fileKeyOf = [&](size_t i, const fs::path& path) {
+    return givenFiles ? options.pathKeys[i] : files::fileKey(path);
   };
-  const std::string inputKey = keyOf(0, files.input), listingKey = keyOf(1, listing);
+  const auto placeKeyOf = [&](size_t i, const fs::path& path) {
+    return givenPlaces ? options.placeKeys[i] : files::placeKey(path);
+  };
+  const std::string inputKey = fileKeyOf(0, files.input), listingKey = fileKeyOf(1, listing);
+  const std::string listingPlace = placeKeyOf(0, listing);
   std::vector<std::string> keptKeys;
   for (const fs::path& kept : options.protectedFiles) keptKeys.push_back(files::fileKey(kept));
-  std::vector<std::string> keys;
+  std::vector<std::string> places;
   for (size_t i = 0; i < outputs.size(); ++i) {
     const Output& o = outputs[i];
     if (o.path.empty()) return "no path is given for the " + o.role;
-    const std::string key = keyOf(i + 2, o.path);
-    if (key == inputKey) return "the " + o.role + " " + o.path.string() + " is the data file itself";
+    const std::string what = "the " + o.role + " " + o.path.string();
+    const std::string key = fileKeyOf(i + 2, o.path);
+    if (key == inputKey) return what + " is the data file itself";
     for (size_t k = 0; k < keptKeys.size(); ++k)
-      if (key == keptKeys[k])
-        return "the " + o.role + " " + o.path.string() + " would replace the run-request file " +
-               options.protectedFiles[k].string();
-    if (key == listingKey) return "the " + o.role + " " + o.path.string() + " is the t-z listing of the run";
+      if (key == keptKeys[k]) return what + " would replace the run-request file " + options.protectedFiles[k].string();
+    if (const std::string kept = files::keptFile(o.path); !kept.empty()) return what + " would replace " + kept;
+    const std::string place = placeKeyOf(i + 1, o.path);
+    if (place == listingPlace) return what + " is the t-z listing of the run";
     for (size_t k = 0; k < i; ++k)
-      if (key == keys[k])
-        return "the " + o.role + " and the " + outputs[k].role + " are the same file " + o.path.string();
-    keys.push_back(key);
+      if (place == places[k]) return "the " + o.role + " and the " + outputs[k].role + " are the same file " + o.path.string();
+    places.push_back(place);
   }
+  if (const std::string kept = files::keptFile(listing); !kept.empty())
+    return "the t-z listing " + listing.string() + " would replace " + kept;
   if (inputKey == listingKey)
     return "the data file " + files.input.string() + " would be replaced by the t-z listing TZDATA.DAT";
   for (size_t k = 0; k < keptKeys.size(); ++k)

@@ -13,6 +13,7 @@
 #include <set>
 #include <shared_mutex>
 #include <thread>
+#include <utility>
 
 #if defined(__unix__) || defined(__APPLE__)
 #define KORVEN_POSIX_FILES 1
@@ -337,15 +338,6 @@ Located locate(const fs::path& path) {
   return l;
 }
 
-// The key of a located file within one set of outputs: its identity, as
-// fileKey gives it, when it exists; without a look-up for a file that does
-// not (its absolute path, "." and ".." resolved).
-std::string keyOf(const Located& l) {
-  if (l.exists) return identityKey(l.st);
-  std::error_code ec;
-  return fs::absolute(l.target, ec).lexically_normal().string();
-}
-
 // Why the located output `path` cannot be replaced, or empty.
 std::string judge(const fs::path& path, const Located& l) {
   if (l.exists) {
@@ -378,10 +370,28 @@ std::string judge(const fs::path& path, const Located& l) {
 
 std::string cannotReplace(const fs::path& path) { return judge(path, locate(path)); }
 
+namespace {
+
+fs::path linkTarget(const fs::path& path) { return locate(path).target; }
+
+}  // namespace
+
+std::string placeKey(const fs::path& path, Links links) {
+  const fs::path target = links == Links::Followed ? linkTarget(path) : path;
+  const fs::path name = target.filename();
+  if (!name.empty() && name != "." && name != "..") {
+    struct stat folder {};
+    if (::stat(folderOf(target).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode))
+      return identityKey(folder) + "/" + name.string();
+  }
+  // No folder to place it in: the file itself, or its resolved path.
+  return fileKey(target);
+}
+
 struct Replacement::Entry {
   fs::path shown;   // the path as the caller gave it
   fs::path target;  // its symbolic links followed
-  std::string key;  // keyOf its location
+  std::string key;  // placeKey of its target
   bool existed = false;  // the target existed when it was begun
   bool special = false;  // a device or a FIFO, written in place at commit
   std::string text;      // the content of a special file
@@ -411,7 +421,7 @@ bool Replacement::begin(const fs::path& path) {
   auto entry = std::make_unique<Entry>();
   entry->shown = path;
   entry->target = located.target;
-  entry->key = keyOf(located);
+  entry->key = placeKey(located.target, Links::AsNamed);
   entry->existed = located.exists;
   for (const auto& other : entries_)
     if (other->key == entry->key)
@@ -607,9 +617,15 @@ void stopReplacing() {
 void stopOnlyBetweenCommits() {
   static std::once_flag once;
   std::call_once(once, [] {
+    // SIGPIPE too: a write to a pipe whose reader has gone (korven run ... |
+    // head) then fails with EPIPE, which the program sees and reports,
+    // instead of ending it in the middle of a commit on another thread. That
+    // SIGPIPE is sent to the thread that wrote and stays pending there; one
+    // sent to the program (kill -PIPE) stops it between commits like the
+    // others.
     sigset_t signals;
     sigemptyset(&signals);
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, s);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&signals, s);
     if (::pthread_sigmask(SIG_BLOCK, &signals, nullptr) != 0) return;
     std::thread([signals] {
       int received = 0;
@@ -777,6 +793,31 @@ std::string fileKey(const fs::path& path) {
   return comparablePath(path);
 }
 
+namespace {
+
+fs::path linkTarget(const fs::path& path) { return followLinks(path); }
+
+// A name as Windows compares names: in upper case.
+std::string upperName(const fs::path& name) {
+  const std::wstring text = name.native();
+  std::wstring upper(text.size(), L'\0');
+  if (text.empty() || ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text.data(), static_cast<int>(text.size()),
+                                      upper.data(), static_cast<int>(upper.size()), nullptr, nullptr, 0) == 0)
+    upper = text;
+  return fs::path(upper).string();
+}
+
+}  // namespace
+
+std::string placeKey(const fs::path& path, Links links) {
+  const fs::path target = links == Links::Followed ? linkTarget(path) : path;
+  const fs::path name = target.filename();
+  std::error_code ec;
+  if (!name.empty() && name != "." && name != ".." && fs::is_directory(folderOf(target), ec))
+    return fileKey(folderOf(target)) + "/" + upperName(name);
+  return fileKey(target);
+}
+
 std::string cannotReplace(const fs::path& path) {
   const fs::path target = followLinks(path);
   std::error_code ec;
@@ -809,7 +850,7 @@ std::string cannotReplace(const fs::path& path) {
 struct Replacement::Entry {
   fs::path shown;        // the path as the caller gave it
   fs::path target;       // its symbolic links followed
-  std::string key;       // as fileKey gives it
+  std::string key;       // placeKey of its target
   bool existed = false;  // the target existed when it was begun
   int fd = -1;           // the temporary file; -1 when closed
   fs::path temporary;    // its name; empty once it took its place
@@ -836,7 +877,7 @@ bool Replacement::begin(const fs::path& path) {
   auto entry = std::make_unique<Entry>();
   entry->shown = path;
   entry->target = followLinks(path);
-  entry->key = fileKey(entry->target);
+  entry->key = placeKey(entry->target, Links::AsNamed);
   std::error_code ec;
   entry->existed = fs::exists(entry->target, ec);
   for (const auto& other : entries_)
@@ -968,6 +1009,41 @@ void stopOnlyBetweenCommits() {
 #else
 #error "korvenplatform knows the file calls of POSIX systems and of Windows"
 #endif
+
+namespace {
+
+// The name of the file a path is or leads to, as it is and in lower case.
+struct TargetName {
+  std::string name, lower;
+  explicit TargetName(const fs::path& path) : name(linkTarget(path).filename().string()), lower(name) {
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  bool endsWith(std::string_view extension) const {
+    return lower.size() > extension.size() &&
+           lower.compare(lower.size() - extension.size(), extension.size(), extension) == 0;
+  }
+};
+
+}  // namespace
+
+std::string keptFile(const fs::path& path) {
+  const TargetName target(path);
+  if (target.lower == "names.dat") return "the run-request file " + target.name;
+  if (target.endsWith(".kvd")) return "the data file " + target.name;
+  return {};
+}
+
+std::string projectFile(const fs::path& path) {
+  if (std::string kept = keptFile(path); !kept.empty()) return kept;
+  const TargetName target(path);
+  if (target.lower == "tzdata.dat") return "the t-z listing " + target.name;
+  static constexpr std::pair<std::string_view, std::string_view> kKinds[] = {
+      {".kvo", "the report "}, {".kvp", "the plot data file "}, {".kvr", "the run notes "},
+      {".json", "the JSON file "}, {".csv", "the CSV file "}};
+  for (const auto& [extension, what] : kKinds)
+    if (target.endsWith(extension)) return std::string(what) + target.name;
+  return {};
+}
 
 Replacement::Replacement() : Replacement(Options{}) {}
 Replacement::Replacement(Options options) : options_(options) {}

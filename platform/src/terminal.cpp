@@ -38,12 +38,14 @@ size_t sequenceLength(std::string_view text, size_t i) {
 
 }  // namespace
 
-std::string terminalText(std::string_view text) {
+namespace {
+
+std::string printable(std::string_view text, bool keepLineBreaks) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\n' || c == '\t' || (c >= 0x20 && c < 0x7F)) {
+    if ((keepLineBreaks && (c == '\n' || c == '\t')) || (c >= 0x20 && c < 0x7F)) {
       out += static_cast<char>(c);
       ++i;
       continue;
@@ -69,6 +71,12 @@ std::string terminalText(std::string_view text) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string terminalText(std::string_view text) { return printable(text, true); }
+
+std::string terminalLine(std::string_view text) { return printable(text, false); }
 
 bool standardOutputWritten(std::string& reason) {
   errno = 0;

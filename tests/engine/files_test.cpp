@@ -135,6 +135,76 @@ TEST_F(Files, AnOldFileLookedAtForAMomentIsReplacedOnceLetGo) {
 }
 #endif
 
+// The outputs of a set are told apart by the places they replace, not by
+// the files there now: another program that replaces those files while the
+// set is begun (freeing a file number that a new file then takes) cannot make
+// two outputs look like one. Here the old report becomes the run notes
+// between the two looks, as a reused file number would make it seem.
+TEST_F(Files, OutputsMovedAboutMeanwhileAreNoSameFile) {
+  fs::create_directories(root_ / "sub");
+  WriteFile(root_ / "a.kvo", "old report\n");
+  Replacement set;
+  ASSERT_TRUE(set.write(root_ / "a.kvo", "new report\n")) << set.error();
+  fs::rename(root_ / "a.kvo", root_ / "a.kvr");
+  ASSERT_TRUE(set.write(root_ / "a.kvr", "new notes\n")) << set.error();
+  ASSERT_TRUE(set.commit()) << set.error();
+  EXPECT_EQ(ReadFile(root_ / "a.kvo"), "new report\n");
+  EXPECT_EQ(ReadFile(root_ / "a.kvr"), "new notes\n");
+  // One place under two spellings is one file still.
+  Replacement twice;
+  ASSERT_TRUE(twice.write(root_ / "a.kvo", "x"));
+  EXPECT_FALSE(twice.write(root_ / "sub" / ".." / "a.kvo", "y"));
+  EXPECT_NE(twice.error().find("it is the same file as"), std::string::npos) << twice.error();
+}
+
+// The place a path names, whatever its spelling, and what no output may
+// replace whatever leads to it.
+TEST_F(Files, PlacesAndKeptFiles) {
+  using korven::files::Links;
+  using korven::files::placeKey;
+  fs::create_directories(root_ / "sub");
+  WriteFile(root_ / "a.kvd", "data");
+  WriteFile(root_ / "names.dat", "request");
+  fs::create_hard_link(root_ / "a.kvd", root_ / "hard.kvd");
+  EXPECT_EQ(placeKey(root_ / "a.kvo"), placeKey(root_ / "sub" / ".." / "a.kvo"));
+  EXPECT_NE(placeKey(root_ / "a.kvd"), placeKey(root_ / "hard.kvd"));  // a hard link is another place
+  EXPECT_NE(placeKey(root_ / "a.kvo"), placeKey(root_ / "a.kvr"));
+  struct Case {
+    fs::path path;
+    const char* kept;     // keptFile
+    const char* project;  // projectFile
+  };
+  std::vector<Case> cases = {
+      {root_ / "b.kvd", "the data file b.kvd", "the data file b.kvd"},  // not there yet
+      {root_ / "B.KVD", "the data file B.KVD", "the data file B.KVD"},
+      {root_ / "names.dat", "the run-request file names.dat", "the run-request file names.dat"},
+      {root_ / "Names.Dat", "the run-request file Names.Dat", "the run-request file Names.Dat"},
+      {root_ / "a.kvo", "", "the report a.kvo"},
+      {root_ / "a.json", "", "the JSON file a.json"},
+      {root_ / "load-test.CSV", "", "the CSV file load-test.CSV"},
+      {root_ / "TZDATA.DAT", "", "the t-z listing TZDATA.DAT"},
+      {root_ / "a-skin.png", "", ""},
+      {root_ / ".kvd", "", ""},
+  };
+#if !defined(_WIN32)
+  fs::create_symlink("names.dat", root_ / "x.kvr");
+  fs::create_symlink("a.kvo", root_ / "p.png");
+  fs::create_symlink("../a.kvd", root_ / "sub" / "q.png");
+  cases.push_back({root_ / "x.kvr", "the run-request file names.dat", "the run-request file names.dat"});
+  cases.push_back({root_ / "p.png", "", "the report a.kvo"});
+  cases.push_back({root_ / "sub" / "q.png", "the data file a.kvd", "the data file a.kvd"});
+  // A link is followed to the place it leads to, unless the name is taken
+  // as it stands.
+  EXPECT_EQ(placeKey(root_ / "p.png"), placeKey(root_ / "a.kvo"));
+  EXPECT_EQ(placeKey(root_ / "sub" / "q.png"), placeKey(root_ / "a.kvd"));
+  EXPECT_NE(placeKey(root_ / "p.png", Links::AsNamed), placeKey(root_ / "a.kvo"));
+#endif
+  for (const Case& c : cases) {
+    EXPECT_EQ(korven::files::keptFile(c.path), c.kept) << c.path;
+    EXPECT_EQ(korven::files::projectFile(c.path), c.project) << c.path;
+  }
+}
+
 // Reads stop at their bound, also for a file that is exactly that large.
 TEST_F(Files, ReadsAreBounded) {
   WriteFile(root_ / "f", std::string(100, 'x'));
@@ -163,6 +233,11 @@ TEST(TerminalText, ShowsControlsAsTextAndKeepsPrintableText) {
       {"cut \xe2\x80", "cut \\xE2\\x80"},
   };
   for (const auto& c : cases) EXPECT_EQ(korven::files::terminalText(c.in), c.out) << c.in;
+  // Within one line (a file name on a status line) line feeds and tabs are
+  // escaped too: a name cannot begin a line of its own.
+  EXPECT_EQ(korven::files::terminalLine("x\nFAILED y.kvd"), "x\\x0AFAILED y.kvd");
+  EXPECT_EQ(korven::files::terminalLine("a\tb\r\n\x1b"), "a\\x09b\\x0D\\x0A\\x1B");
+  EXPECT_EQ(korven::files::terminalLine("Pf\xc3\xa4hle.kvd"), "Pf\xc3\xa4hle.kvd");
 }
 
 }  // namespace

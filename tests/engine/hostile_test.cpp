@@ -537,21 +537,35 @@ TEST_F(HostileRuns, AStoppedBatchLeavesEachSetOldOrNewAndNoTemporaryFile) {
   std::string args = "run -j 2 --json --csv";
   for (int i = 0; i < kProjects; ++i) args += " p" + std::to_string(i) + ".kvd";
 
-  for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
-    SCOPED_TRACE(strsignal(signal));
-    const fs::path dir = root_ / ("batch" + std::to_string(signal));
+  // The ways a batch is stopped: a signal, or a standard output whose reader
+  // goes away (korven run ... | head), which fails the command (exit code
+  // 1) and starts no further run.
+  struct Way {
+    const char* what;
+    int signal;  // 0: the pipe
+  };
+  for (const Way& way : {Way{"SIGTERM", SIGTERM}, Way{"SIGINT", SIGINT}, Way{"SIGKILL", SIGKILL},
+                         Way{"a closed pipe", 0}}) {
+    SCOPED_TRACE(way.what);
+    const fs::path dir = root_ / ("batch" + std::to_string(way.signal));
     fs::create_directories(dir);
     for (int i = 0; i < kProjects; ++i) WriteFile(dir / ("p" + std::to_string(i) + ".kvd"), oldProject);
     ASSERT_EQ(korven(dir, args).exitCode, 0);
     for (int i = 0; i < kProjects; ++i) WriteFile(dir / ("p" + std::to_string(i) + ".kvd"), newProject);
 
+    int pipeEnds[2] = {-1, -1};
+    if (way.signal == 0) ASSERT_EQ(pipe(pipeEnds), 0);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       if (chdir(dir.c_str()) != 0) _exit(126);
       const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
+      dup2(way.signal == 0 ? pipeEnds[1] : null, 1);
       dup2(null, 2);
+      if (way.signal == 0) {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+      }
       std::vector<std::string> words;
       std::istringstream in(args);
       for (std::string w; in >> w;) words.push_back(w);
@@ -561,18 +575,26 @@ TEST_F(HostileRuns, AStoppedBatchLeavesEachSetOldOrNewAndNoTemporaryFile) {
       execv(KORVEN_CLI_PATH, argv.data());
       _exit(127);
     }
+    if (way.signal == 0) close(pipeEnds[1]);
     // Stopped once the first projects have their new outputs.
     const std::string firstOld = ReadFile(dir / "p0.kvp");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (ReadFile(dir / "p0.kvp") == firstOld && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    kill(pid, signal);
+    if (way.signal == 0)
+      close(pipeEnds[0]);  // the reader goes, with the status lines unread
+    else
+      kill(pid, way.signal);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    // The program ends by the signal itself.
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    if (way.signal == 0) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    } else {
+      // The program ends by the signal itself.
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == way.signal) << status;
+    }
 
-    if (signal == SIGKILL) {
+    if (way.signal == SIGKILL) {
       // The next run in the folder removes whatever a killed one left.
       EXPECT_EQ(korven(dir, args).exitCode, 0);
     }
@@ -588,7 +610,7 @@ TEST_F(HostileRuns, AStoppedBatchLeavesEachSetOldOrNewAndNoTemporaryFile) {
       }
       newSets += set == newSet;
     }
-    if (signal != SIGKILL) {
+    if (way.signal != SIGKILL) {
       EXPECT_GT(newSets, 0);  // stopped in the middle of the batch
       EXPECT_LT(newSets, kProjects) << "the batch ended before it was stopped; make it longer";
     }
@@ -731,6 +753,18 @@ TEST_F(HostileRuns, TerminalOutputEscapesControlCharacters) {
   EXPECT_EQ(t.exitCode, 1);
   EXPECT_EQ(t.err.find('\x1b'), std::string::npos) << t.err;
   EXPECT_NE(t.err.find("FAILED \\x1B[31m.kvd: "), std::string::npos) << t.err;
+  // A line break in a name cannot begin a status line of its own, nor can
+  // one in an argument.
+  const std::string forged = "x\nFAILED y.kvd";
+  WriteFile(dir / forged, "title only\n");
+  t = korven(dir, "run '" + forged + "' 'ok\nOK     site.kvd'");
+  EXPECT_EQ(t.exitCode, 1);
+  EXPECT_EQ(std::count(t.err.begin(), t.err.end(), '\n'), 2) << t.err;
+  EXPECT_NE(t.err.find("FAILED x\\x0AFAILED y.kvd: "), std::string::npos) << t.err;
+  EXPECT_NE(t.err.find("FAILED ok\\x0AOK     site.kvd: "), std::string::npos) << t.err;
+  t = korven(dir, "run '-x\nFAILED y.kvd'");
+  EXPECT_EQ(t.exitCode, 2);
+  EXPECT_EQ(std::count(t.err.begin(), t.err.end(), '\n'), 1) << t.err;
   if (fs::exists(fs::path(KORVEN_CLI_PATH).parent_path() / "korven-plot")) {
     WriteFile(dir / "test.csv", "load_tons,settlement_in\n0,0\n100,1\x1b[31m0\n");
     t = korven(dir, "plot site.kvd --out pictures --measured test.csv");
@@ -740,7 +774,132 @@ TEST_F(HostileRuns, TerminalOutputEscapesControlCharacters) {
   }
 }
 
+// Ten runs of one project at once, over and over: each writes its whole
+// set; none takes the files the others are replacing meanwhile for one file.
+TEST_F(HostileRuns, RunsOfOneProjectAtOnceAllComplete) {
+  const fs::path dir = preparedFolder("together", "sand-clay-english.kvd");
+  constexpr int kRuns = 10, kRounds = 6;
+  std::string script = "cd '" + dir.string() + "' && for r in $(seq " + std::to_string(kRounds) + "); do ";
+  for (int i = 0; i < kRuns; ++i)
+    script += "('" + std::string(KORVEN_CLI_PATH) + "' run --json --csv site.kvd >/dev/null 2>>errors.txt || echo $? >>failed.txt) & ";
+  script += "wait; done";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+  EXPECT_FALSE(fs::exists(dir / "failed.txt")) << ReadFile(dir / "errors.txt");
+  EXPECT_EQ(temporaries(dir), std::vector<std::string>{});
+  EXPECT_NO_THROW(nlohmann::json::parse(ReadFile(dir / "site.json")));
+}
+
+// A symbolic link `link` to `target`, in the place of whatever was there.
+void relink(const fs::path& target, const fs::path& link) {
+  fs::remove(link);
+  fs::create_symlink(target, link);
+}
+
+// What no output of any command replaces, whatever the spelling or the link
+// that leads to it: a data file, names.dat, and for a document or a picture
+// the files of a project's runs. Each is refused before anything is analysed
+// or written.
+TEST_F(HostileRuns, NoOutputReplacesAProjectFileWhateverLeadsToIt) {
+  const bool plotAvailable = fs::exists(fs::path(KORVEN_CLI_PATH).parent_path() / "korven-plot");
+  const bool reportAvailable = fs::exists(fs::path(KORVEN_CLI_PATH).parent_path() / "korven-report");
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& dir);  // run in the folder of a.kvd, analysed, b.kvd, names.dat and a.json
+    const char* args;
+    const char* message;
+    bool plot, report;  // needs korven-plot, korven-report
+  };
+  const std::vector<Case> cases = {
+      {"a run's notes leading to names.dat", [](const fs::path& d) { relink("names.dat", d / "a.kvr"); },
+       "run a.kvd", "FAILED a.kvd: the run-notes file a.kvr would replace the run-request file names.dat", false, false},
+      {"a run's report leading to a data file outside the batch",
+       [](const fs::path& d) { relink("b.kvd", d / "a.kvo"); }, "run a.kvd",
+       "FAILED a.kvd: the output report a.kvo would replace the data file b.kvd", false, false},
+      {"a run's JSON leading to a data file in another folder",
+       [](const fs::path& d) {
+         fs::create_directories(d / "sub");
+         relink("../b.kvd", d / "sub" / "c.json");
+         fs::copy_file(d / "a.kvd", d / "sub" / "c.kvd");
+       },
+       "run --json sub/c.kvd", "FAILED sub/c.kvd: the output sub/c.json would replace the data file b.kvd", false,
+       false},
+      {"a report over another project's data file", [](const fs::path&) {}, "report a.kvd --out b.kvd",
+       "korven report: the report b.kvd would replace the data file b.kvd; nothing was written", false, true},
+      {"a report over the JSON results", [](const fs::path&) {}, "report a.kvd --out a.json",
+       "korven report: the report a.json would replace the JSON file a.json; nothing was written", false, true},
+      {"a report over names.dat", [](const fs::path&) {}, "report a.kvd --out ./NAMES.DAT",
+       "korven report: the report ./NAMES.DAT would replace the run-request file NAMES.DAT", false, true},
+      {"a report through a link to the run's report",
+       [](const fs::path& d) { relink("a.kvo", d / "report.pdf"); }, "report a.kvd --out report.pdf",
+       "korven report: the report report.pdf would replace the report a.kvo; nothing was written", false, true},
+      {"a picture through a link to the run's report",
+       [](const fs::path& d) { relink("a.kvo", d / "a-skin.png"); }, "plot a.kvd",
+       "korven plot: the picture a-skin.png would replace the report a.kvo; nothing was written", true, false},
+      {"a picture through a link to names.dat",
+       [](const fs::path& d) {
+         fs::create_directories(d / "pictures");
+         relink("../names.dat", d / "pictures" / "a-elevation.svg");
+       },
+       "plot a.kvd --out pictures --format svg",
+       "the picture pictures/a-elevation.svg would replace the run-request file names.dat", true, false},
+  };
+  const std::string project = ReadFile(ExamplePath("sand-clay-english.kvd"));
+  int n = 0;
+  for (const Case& c : cases) {
+    if ((c.plot && !plotAvailable) || (c.report && !reportAvailable)) continue;
+    SCOPED_TRACE(c.what);
+    const fs::path dir = preparedFolder("kept" + std::to_string(++n), "sand-clay-english.kvd", "a");
+    WriteFile(dir / "b.kvd", project);
+    WriteFile(dir / "names.dat", "2012.7.17\n0\nb.kvd\nb.kvo\nb.kvp\nb.kvr\n");
+    WriteFile(dir / "a.json", "{}\n");
+    c.make(dir);
+    // The data file changed since its run: a report would analyse it first
+    // (korven plot draws only the graphs of a current run).
+    if (!c.plot) WriteFile(dir / "a.kvd", withValue(project, 5, 3, "320"));
+    std::vector<std::string> before;
+    for (const char* name : {"a.kvo", "a.kvp", "b.kvd", "names.dat", "a.json"}) before.push_back(ReadFile(dir / name));
+    const Terminal t = korven(dir, c.args);
+    EXPECT_EQ(t.exitCode, 1) << t.out << t.err;
+    EXPECT_NE(t.err.find(c.message), std::string::npos) << t.err;
+    std::vector<std::string> after;
+    for (const char* name : {"a.kvo", "a.kvp", "b.kvd", "names.dat", "a.json"}) after.push_back(ReadFile(dir / name));
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(fs::exists(dir / "a-report.pdf"));
+    EXPECT_EQ(temporaries(dir), std::vector<std::string>{});
+  }
+}
+
 #endif
+
+// "--" ends the options of every command: a data file whose name starts
+// with a dash is a data file after it.
+TEST_F(HostileRuns, DoubleDashEndsTheOptions) {
+  const fs::path dir = preparedFolder("dashes", "sand-clay-english.kvd");
+  fs::copy_file(dir / "site.kvd", dir / "-x.kvd");
+  const Terminal option = korven(dir, "run -x.kvd");
+  EXPECT_EQ(option.exitCode, 2);
+  EXPECT_NE(option.err.find("unknown option '-x.kvd'"), std::string::npos) << option.err;
+  const Terminal run = korven(dir, "run --json -- -x.kvd");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("OK     -x.kvd: ok"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(dir / "-x.json"));
+  const Terminal twice = korven(dir, "run -- site.kvd --");  // a second "--" is a name (--.kvd)
+  EXPECT_EQ(twice.exitCode, 1);
+  EXPECT_NE(twice.err.find("FAILED --.kvd: "), std::string::npos) << twice.err;
+  if (fs::exists(fs::path(KORVEN_CLI_PATH).parent_path() / "korven-plot")) {
+    const Terminal plot = korven(dir, "plot --out pictures -- -x.kvd");
+    EXPECT_EQ(plot.exitCode, 0) << plot.err;
+    EXPECT_TRUE(fs::exists(dir / "pictures" / "-x-skin.png"));
+  }
+  if (fs::exists(fs::path(KORVEN_CLI_PATH).parent_path() / "korven-report")) {
+    const Terminal report = korven(dir, "report --out x.pdf -- -x");
+    EXPECT_EQ(report.exitCode, 0) << report.err;
+    EXPECT_TRUE(fs::exists(dir / "x.pdf"));
+  }
+  const Terminal verify = korven(dir, "verify -- -missing");
+  EXPECT_EQ(verify.exitCode, 1);
+  EXPECT_NE(verify.err.find("cannot read published.csv from -missing"), std::string::npos) << verify.err;
+}
 
 TEST_F(HostileRuns, DataFileThatIsMissingOrAFolderTouchesNothing) {
   const fs::path dir = preparedFolder("missing", "sand-clay-english.kvd");
@@ -807,6 +966,30 @@ TEST_F(HostileRuns, OneDataFileUnderTwoSpellingsRunsOnce) {
   const Terminal clash = korven(dir, "run a.kvd a.dat");
   EXPECT_EQ(clash.exitCode, 1);
   EXPECT_NE(clash.err.find("FAILED a.dat: its output a.kvo would replace that of a.kvd"), std::string::npos) << clash.err;
+  fs::remove(dir / "a.dat");
+
+  // Another name of the data file (a hard link; a symbolic link where the
+  // system has them) has outputs of its own: each name is analysed, and
+  // none keeps the outputs of an older version of the data.
+  std::vector<std::string> others = {"hard"};
+  fs::create_hard_link(dir / "a.kvd", dir / "hard.kvd");
+#if !defined(_WIN32)
+  fs::create_symlink("a.kvd", dir / "soft.kvd");
+  others.push_back("soft");
+#endif
+  std::string args = "run a.kvd";
+  for (const std::string& other : others) args += " " + other + ".kvd";
+  ASSERT_EQ(korven(dir, args).exitCode, 0);
+  WriteFile(dir / "a.kvd", withValue(ReadFile(dir / "a.kvd"), 5, 3, "320"));  // every name sees the change
+  const Terminal t = korven(dir, args);
+  EXPECT_EQ(t.exitCode, 0) << t.err;
+  EXPECT_EQ(t.err, "");
+  EXPECT_EQ(std::count(t.out.begin(), t.out.end(), '\n'), static_cast<long>(others.size()) + 1) << t.out;
+  const auto body = [&](const std::string& stem) {
+    std::string plot = ReadFile(dir / (stem + ".kvp"));
+    return plot + ReadFile(dir / (stem + ".kvr"));
+  };
+  for (const std::string& other : others) EXPECT_EQ(body(other), body("a")) << other;
 }
 
 }  // namespace

@@ -52,13 +52,13 @@ inline void UseOffscreenPlatform() {
 // A wrong command line: the problem and the usage, exit code 2. `command`
 // is what the user typed ("korven plot").
 inline int Usage(std::string_view command, const std::string& problem, std::string_view usage) {
-  std::cerr << command << ": " << files::terminalText(problem) << "\n\n" << usage;
+  std::cerr << command << ": " << files::terminalLine(problem) << "\n\n" << usage;
   return 2;
 }
 
 // A failure the command reports, exit code 1.
 inline int Fail(std::string_view command, const std::string& message) {
-  std::cerr << command << ": " << files::terminalText(message) << "\n";
+  std::cerr << command << ": " << files::terminalLine(message) << "\n";
   return 1;
 }
 

@@ -50,11 +50,13 @@ constexpr const char* kUsage =
     "  --dpi N             pixels per inch, 10 to 2400 (default 150)\n"
     "  --measured FILE.csv a load test drawn on the settlement graphs: a header\n"
     "                      row naming the columns with their units (for example\n"
-    "                      load_kN,settlement_mm), then one reading per row\n"
+    "                      load_kN,settlement_mm), then one reading per row\n"    "  --                  end of the options: the argument after it is the data\n"
+    "                      file, one whose name starts with - too\n"
     "\n"
     "The pictures replace the old ones together, once all are drawn and written in\n"
-    "full; when one cannot be written, none is. No picture replaces FILE.kvd,\n"
-    "FILE.kvp or the load-test file.\n"
+    "full; when one cannot be written, none is. No picture replaces a data file\n"
+    "(*.kvd), names.dat, a file of a run (*.kvo, *.kvp, *.kvr, TZDATA.DAT, *.json,\n"
+    "*.csv) or the load-test file, whatever the link that leads to it.\n"
     "\n"
     "Exit codes: 0 every picture written; 1 a file could not be read or a picture\n"
     "could not be made or written (none is then written, but for graphs whose\n"
@@ -80,8 +82,18 @@ std::optional<double> Number(const std::string& text, double low, double high) {
 
 // Reads the options; returns the exit code when the program should stop.
 std::optional<int> Parse(const std::vector<std::string>& args, Options& o) {
+  bool optionsEnded = false;  // after "--" every argument is a data file
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (!optionsEnded && a == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded) {
+      if (!o.input.empty()) return Usage("one data file at a time ('" + o.input.string() + "' and '" + a + "')");
+      o.input = korven::tools::DataFileNamed(a);
+      continue;
+    }
     if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
@@ -188,15 +200,19 @@ int main(int argc, char** argv) {
   set.Dpi = options.dpi;
   if (set.Pixels.isEmpty()) return Fail("a picture of that size and resolution would take too much memory");
 
-  // No picture in the place of a file this command reads, decided before
-  // anything is written (or the folder made).
+  // No picture in the place of a file of a project or its runs (reached by
+  // a link: the pictures' own names are never such), nor of a file this
+  // command reads, decided before anything is written (or the folder made).
   std::vector<fs::path> inputs = {input, plotFile};
   if (!options.measured.empty()) inputs.push_back(options.measured);
-  for (const fs::path& picture : korven::paint::ProjectPictureFiles(project.Data(), set))
+  for (const fs::path& picture : korven::paint::ProjectPictureFiles(project.Data(), set)) {
+    if (const std::string file = korven::files::projectFile(picture); !file.empty())
+      return Fail("the picture " + picture.string() + " would replace " + file + "; nothing was written");
     for (const fs::path& read : inputs)
       if (korven::files::samePath(picture, read))
         return Fail("the picture " + picture.string() + " would replace " + read.string() +
                     ", which this command reads; nothing was written");
+  }
 
   bool madeFolder = false;
   if (!out.empty() && !fs::exists(out, ec)) {
@@ -211,7 +227,7 @@ int main(int argc, char** argv) {
     if (madeFolder) fs::remove(out, ec);
     return Fail(done.Error);
   }
-  for (const fs::path& file : done.Written) std::cout << "wrote " << korven::files::terminalText(file.string()) << "\n";
+  for (const fs::path& file : done.Written) std::cout << "wrote " << korven::files::terminalLine(file.string()) << "\n";
   if (done.BoundsLeftOut)
     std::cout << "not written: settlement-upper, settlement-lower, settlement-combined: the shaft tip of every "
                  "diameter is in rock or an intermediate geomaterial, so the run has one load-settlement curve "

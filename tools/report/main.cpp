@@ -17,6 +17,7 @@
 #include "korven/platform/terminal.h"
 #include "drawingprogram.h"
 #include "korven/report/report.h"
+#include "report_target.h"
 #include "results_output.h"
 
 #ifndef KORVEN_VERSION
@@ -48,7 +49,8 @@ constexpr const char* kUsage =
     "  --paper P           a4 (default) or letter\n"
     "  --measured FILE.csv a load test drawn on the load-settlement graphs: a header\n"
     "                      row naming the columns with their units (for example\n"
-    "                      load_kN,settlement_mm), then one reading per row\n";
+    "                      load_kN,settlement_mm), then one reading per row\n"    "  --                  end of the options: the argument after it is the data\n"
+    "                      file, one whose name starts with - too\n";
 
 struct Options {
   fs::path input;
@@ -64,8 +66,18 @@ int Fail(const std::string& message) { return korven::tools::Fail(kCommand, mess
 int Finish(int status) { return korven::tools::Finish(kCommand, status); }
 
 std::optional<int> Parse(const std::vector<std::string>& args, Options& o) {
+  bool optionsEnded = false;  // after "--" every argument is a data file
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (!optionsEnded && a == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded) {
+      if (!o.input.empty()) return Usage("one data file at a time ('" + o.input.string() + "' and '" + a + "')");
+      o.input = korven::tools::DataFileNamed(a);
+      continue;
+    }
     if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
@@ -90,7 +102,7 @@ std::optional<int> Parse(const std::vector<std::string>& args, Options& o) {
     }
   }
   if (o.input.empty()) return Usage("no data file given");
-  if (o.out.empty()) o.out = o.input.parent_path() / (o.input.stem().string() + "-report.pdf");
+  if (o.out.empty()) o.out = korven::cli::defaultReportFile(o.input);
   return std::nullopt;
 }
 
@@ -104,16 +116,12 @@ int main(int argc, char** argv) {
   // takes its place.
   korven::files::stopOnlyBetweenCommits();
 
-  // The document must not take the place of a file of the run.
+  // The document must not take the place of a file of a project or of the
+  // run (korven checks the same before it analyses).
   const fs::path& input = options.input;
-  for (const char* extension : {".kvd", ".kvo", ".kvp", ".kvr"}) {
-    const fs::path other = fs::path(input).replace_extension(extension);
-    if (korven::samePath(options.out, other))
-      return Fail("the report " + options.out.string() + " would replace " + other.string());
-  }
-  if (korven::samePath(options.out, input.parent_path() / "TZDATA.DAT") ||
-      (!options.measured.empty() && korven::samePath(options.out, options.measured)))
-    return Fail("the report " + options.out.string() + " would replace an input of the report");
+  if (const std::string problem = korven::cli::reportTargetProblem(options.out, input, options.measured);
+      !problem.empty())
+    return Fail(problem + "; nothing was written");
 
   korven::tools::UseOffscreenPlatform();
   int qtArgc = 1;
@@ -141,7 +149,7 @@ int main(int argc, char** argv) {
   // Replaced as every output is: written beside its place, then put there.
   if (const std::string why = korven::files::replaceFiles({{options.out, pdf.toStdString()}}); !why.empty())
     return Fail(why);
-  std::cout << "wrote " << korven::files::terminalText(options.out.string()) << " (" << report.PageCount()
+  std::cout << "wrote " << korven::files::terminalLine(options.out.string()) << " (" << report.PageCount()
             << (report.PageCount() == 1 ? " page" : " pages") << ")\n";
   return Finish(0);
 }

@@ -74,6 +74,12 @@ struct RunOptions {
   // report, the plot data file, the run notes and the further outputs, in
   // that order. Empty, or of another length: the run looks them up itself.
   std::vector<std::string> pathKeys;
+  // The same for the places of the outputs (korven::files::placeKey, links
+  // followed): the t-z listing, the report, the plot data file, the run
+  // notes and the further outputs. Outputs are compared with one another by
+  // their places: no program replacing them meanwhile can make two of them
+  // look like one file.
+  std::vector<std::string> placeKeys;
 };
 
 // What became of a run.

@@ -52,6 +52,35 @@ std::string fileKey(const std::filesystem::path& path);
 // Whether two paths name the same file (fileKey of both agree).
 bool samePath(const std::filesystem::path& a, const std::filesystem::path& b);
 
+// Whether the last part of a path is followed when it is a symbolic link.
+enum class Links { Followed, AsNamed };
+
+// A key that is the same for every spelling of the place a path names: the
+// identity of its folder (device and file number; on Windows volume and file
+// index) and its name there (on Windows in upper case). With Links::Followed
+// the path's symbolic links are followed first, to the file that writing to
+// it replaces; with Links::AsNamed the last part is taken as named. Two
+// outputs with one place key replace one file. Unlike fileKey it does not
+// depend on the file that is there now: another program that replaces that
+// file meanwhile, freeing its file number for another file, changes
+// nothing. Hard links of one file are different places.
+std::string placeKey(const std::filesystem::path& path, Links links = Links::Followed);
+
+// Files that no output of Korven may replace, whatever the spelling or the
+// link that leads to them: a data file (a name ending in ".kvd") and the
+// run-request file names.dat, in any case of letters. Returns, for a path
+// that is or leads (by symbolic links) to one, what it is ("the data file
+// b.kvd", "the run-request file names.dat"), to follow "would replace";
+// otherwise an empty string.
+std::string keptFile(const std::filesystem::path& path);
+
+// The same for a document or a picture, which is never a file of a project:
+// keptFile's, and the files of a project's runs by their kind, whosever
+// they are — a report (*.kvo), plot data file (*.kvp), run notes (*.kvr),
+// t-z listing (TZDATA.DAT), JSON or CSV file (*.json, *.csv: the results
+// as data, a load test).
+std::string projectFile(const std::filesystem::path& path);
+
 // Why `path` cannot be replaced by an output, or an empty string when it can:
 // it is a folder; it is a regular file marked read-only (kept whoever runs:
 // it was marked so that it would not change) or one this process may not
@@ -151,7 +180,9 @@ void stopReplacing();
 // the program only between commits: the signals are blocked in the calling
 // thread, which must be the only one so far (the threads it starts inherit
 // the block), and a thread of their own waits for them, calls
-// stopReplacing() and then ends the program by the same signal. On Windows
+// stopReplacing() and then ends the program by the same signal. A pipe
+// whose reader has gone no longer ends the program from under a commit: the
+// write to it fails (EPIPE), and the program decides what to do. On Windows
 // a console control handler (Ctrl+C, Ctrl+Break, the window closed) calls
 // stopReplacing() before the system ends the program.
 void stopOnlyBetweenCommits();

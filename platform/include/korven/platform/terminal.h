@@ -14,6 +14,12 @@ namespace korven::files {
 // character.
 std::string terminalText(std::string_view text);
 
+// `text` as part of one line of a terminal (a file name, an argument, the
+// reason on a status line): as terminalText, and line feeds and tabs
+// written as \x0A and \x09 too, so that a name cannot begin a line of its
+// own that reads like another status line.
+std::string terminalLine(std::string_view text);
+
 // Flushes standard output (the C and the C++ streams) and tells whether all
 // that was written to it arrived; `reason` says why not ("no space left on
 // device").
