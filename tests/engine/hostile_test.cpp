@@ -425,9 +425,11 @@ TEST_F(HostileRuns, NoOutputReplacesADataFileOfTheCommand) {
       EXPECT_EQ(ReadFile(dir / own), project);
       EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     }
-    // The output of another job, reached through a symbolic link (a hard
-    // link on Windows, where the identity of a file is its volume and index;
-    // the t-z listing is shared by the jobs of a folder and is no clash).
+    // The output of another job, reached through a symbolic link (the t-z
+    // listing is shared by the jobs of a folder and is no clash). A hard
+    // link is no clash: each name is replaced on its own (Windows has no
+    // symbolic links to make here).
+#if !defined(_WIN32)
     if (kind.file("a") != "TZDATA.DAT") {
       const fs::path dir = root_ / ("other-output" + std::to_string(n));
       fs::create_directories(dir / "b");
@@ -435,11 +437,7 @@ TEST_F(HostileRuns, NoOutputReplacesADataFileOfTheCommand) {
       WriteFile(dir / "b" / "b.kvd", project);
       ASSERT_EQ(korven(dir, "run --json --csv a.kvd b/b.kvd").exitCode, 0);
       fs::remove(dir / "b" / kind.file("b"));
-#if defined(_WIN32)
-      fs::create_hard_link(dir / kind.file("a"), dir / "b" / kind.file("b"));
-#else
       fs::create_symlink(fs::absolute(dir / kind.file("a")), dir / "b" / kind.file("b"));
-#endif
       const auto before = outputSet(dir / "b", "b");
       WriteFile(dir / "a.kvd", withValue(project, 5, 3, "350"));
       WriteFile(dir / "b" / "b.kvd", withValue(project, 5, 3, "350"));
@@ -456,26 +454,41 @@ TEST_F(HostileRuns, NoOutputReplacesADataFileOfTheCommand) {
           EXPECT_EQ(after[k], before[k]) << outputKinds()[k].what;
         }
     }
+#endif
   }
   // Two outputs of one job that are one file, in a batch: the run checks
   // them with the keys the batch planning looked up.
+#if !defined(_WIN32)
   {
     const fs::path dir = root_ / "own-outputs";
     fs::create_directories(dir);
     WriteFile(dir / "a.kvd", project);
     WriteFile(dir / "b.kvd", project);
     WriteFile(dir / "a.kvo", "old report\n");
-#if defined(_WIN32)
-    fs::create_hard_link(dir / "a.kvo", dir / "a.kvp");
-#else
     fs::create_symlink("a.kvo", dir / "a.kvp");
-#endif
     const Terminal t = korven(dir, "run -j 2 a.kvd b.kvd");
     EXPECT_EQ(t.exitCode, 1);
     EXPECT_NE(t.err.find("FAILED a.kvd: the plot data file and the output report are the same file"), std::string::npos)
         << t.err;
     EXPECT_NE(t.out.find("OK     b.kvd: ok"), std::string::npos) << t.out;
     EXPECT_EQ(ReadFile(dir / "a.kvo"), "old report\n");
+  }
+#endif
+  // Two outputs of one job that are hard links of one file are two names:
+  // each takes its own new content, and the file they shared stays as it was
+  // under any other name.
+  {
+    const fs::path dir = root_ / "hard-outputs";
+    fs::create_directories(dir);
+    WriteFile(dir / "a.kvd", project);
+    WriteFile(dir / "old.kvo", "old report\n");
+    fs::create_hard_link(dir / "old.kvo", dir / "a.kvo");
+    fs::create_hard_link(dir / "old.kvo", dir / "a.kvp");
+    const Terminal t = korven(dir, "run a.kvd");
+    EXPECT_EQ(t.exitCode, 0) << t.err;
+    EXPECT_NE(ReadFile(dir / "a.kvo").find("VERTICALLY LOADED DRILLED SHAFT ANALYSIS"), std::string::npos);
+    EXPECT_NE(ReadFile(dir / "a.kvp"), ReadFile(dir / "a.kvo"));
+    EXPECT_EQ(ReadFile(dir / "old.kvo"), "old report\n");
   }
 }
 
