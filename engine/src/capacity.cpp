@@ -2,6 +2,7 @@
 // converts it to internal units, and runs the diameter loop; each pass steps
 // down the profile, forms the capacity rows, finds the design shaft, runs the
 // load-settlement analysis of that shaft and keeps the pass's plot block.
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -62,7 +63,13 @@ void raiseSettlementMessages(Analysis& run, bool completed) {
     std::string text = "the load-settlement analysis failed (status " + std::to_string(run.status) + "); the run ends here";
     // A curve or a tip beyond the soil profile: the message names the layer
     // and the depth, and says what to change.
-    if (!run.failureAdvice.empty()) text += ". " + run.failureAdvice;
+    if (!run.failureAdvice.empty()) {
+      // As one message of the results: no capital, no closing period.
+      std::string advice = run.failureAdvice;
+      if (advice.back() == '.') advice.pop_back();
+      advice[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(advice[0])));
+      text += ": " + advice;
+    }
     raise(run, S::Error, "settlement-failed", text, run.failureLayer, run.failureDepthFt);
   } else if (run.haveDesign && !run.settlementCurve) {
     raise(run, S::Warning, "no-settlement-curve",
