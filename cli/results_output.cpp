@@ -56,13 +56,17 @@ ordered_json rowJson(const CapacityRowResult& r, bool lrfd) {
   return row;
 }
 
-double valueOf(const RunResults& r, const char* name) {
-  for (const InputValue& v : r.input.values)
-    if (v.name == name) return v.value;
-  return 0;
+const char* placeName(Place place) {
+  switch (place) {
+    case Place::Project: return "project";
+    case Place::Layer: return "layer";
+    case Place::Top: return "top row";
+    case Place::Bottom: return "bottom row";
+  }
+  return "";
 }
 
-bool isLrfd(const RunResults& r) { return r.inputRead && valueOf(r, "ILRFD") == 1; }
+bool isLrfd(const RunResults& r) { return r.inputRead && r.input.lrfd; }
 
 }  // namespace
 
@@ -87,8 +91,8 @@ std::string resultsJson(const RunResults& r, const RunHeading& heading) {
     ordered_json input;
     input["title"] = r.input.title;
     input["unit_system"] = r.input.si ? "SI" : "English";
-    input["mode"] = valueOf(r, "IDES") == 2 ? "shaft length given" : "design load given";
-    input["loading"] = valueOf(r, "IUPL") == 2 ? "uplift" : "compression";
+    input["mode"] = r.input.shaftLengthGiven ? "shaft length given" : "design load given";
+    input["loading"] = r.input.uplift ? "uplift" : "compression";
     input["design_method"] = lrfd ? "LRFD" : "ASD";
     input["values"] = inputValues(r.input.values);
     ordered_json layers = ordered_json::array();
@@ -164,6 +168,8 @@ std::string resultsJson(const RunResults& r, const RunHeading& heading) {
     msg["depth_from"] = m.hasDepth ? number(m.depthFrom) : ordered_json(nullptr);
     msg["depth_to"] = m.hasDepth ? number(m.depthTo) : ordered_json(nullptr);
     msg["count"] = m.count;
+    // The input value it concerns, when it concerns one.
+    if (m.field) msg["field"] = ordered_json{{"name", keyName(m.field->key)}, {"place", placeName(m.field->place)}};
     messages.push_back(std::move(msg));
   }
   doc["messages"] = std::move(messages);
