@@ -96,7 +96,7 @@ class Checker {
       // Line 5 holds the one of P and DGH that the computation mode uses.
       if (f.key == Key::P && !p_.designLoadGiven()) continue;
       if (f.key == Key::DGH && p_.designLoadGiven()) continue;
-      value(f, {Place::Project, 0, f.key}, "");
+      value(f, {Place::Project, 0, f.key}, nullptr);
     }
     for (int n = 1; n <= nl; ++n) layer(n);
     severalValues();
@@ -116,7 +116,10 @@ class Checker {
 
   // One value against its catalogue entry: a number of its kind, a code
   // among its choices, its limits, the general bound.
-  void value(const FieldSpec& f, const FieldId& id, const std::string& where, bool bottomRow = false) {
+  // `where` places the value in its layer (" OF THE TOP ROW"), followed by
+  // " OF LAYER n"; nullptr for the values of lines 1 to 5. The words of a
+  // message are put together only when there is one.
+  void value(const FieldSpec& f, const FieldId& id, const char* where, bool bottomRow = false) {
     const double v = p_.number(id);
     // Whole numbers of the integer fields as written, not in exponent form.
     const auto shown = [&f](double x) {
@@ -124,20 +127,22 @@ class Checker {
         return std::to_string(static_cast<long long>(x));
       return korven::shown(x);
     };
-    const std::string what = std::string(f.description).empty()
-                                 ? std::string(f.name()) + where
-                                 : std::string(f.description) + " " + f.name() + where;
+    const auto whatOf = [&](bool layerWide) {
+      std::string what = *f.description ? std::string(f.description) + " " + f.name() : std::string(f.name());
+      if (where) what += std::string(layerWide ? "" : where) + " OF LAYER " + std::to_string(id.layer);
+      return what;
+    };
     const auto problem = [&](Severity severity, const char* kind, const std::string& message) -> Problem& {
       Problem& pr = add(id, severity, kind, message);
       pr.value = v;
       return pr;
     };
     if (!std::isfinite(v)) {
-      problem(Severity::Error, "not-finite", "THE " + what + " (" + shown(v) + ") IS NOT A FINITE NUMBER.");
+      problem(Severity::Error, "not-finite", "THE " + whatOf(false) + " (" + shown(v) + ") IS NOT A FINITE NUMBER.");
       return;
     }
     if (f.kind == ValueKind::Integer && v != std::trunc(v)) {
-      problem(Severity::Error, "not-whole", "THE " + what + " (" + shown(v) + ") MUST BE A WHOLE NUMBER.");
+      problem(Severity::Error, "not-whole", "THE " + whatOf(false) + " (" + shown(v) + ") MUST BE A WHOLE NUMBER.");
       return;
     }
     bool refused = false;
@@ -148,9 +153,9 @@ class Checker {
         const bool below = v < f.choices.front().value;
         Problem& pr = f.outside == Severity::Error
                           ? problem(Severity::Error, "choice",
-                                    "THE " + what + " (" + shown(v) + ") MUST BE " + choiceList(f.choices) + ".")
+                                    "THE " + whatOf(false) + " (" + shown(v) + ") MUST BE " + choiceList(f.choices) + ".")
                           : problem(Severity::Warning, "choice",
-                                    "THE " + what + " (" + shown(v) + ") IS NONE OF ITS CHOICES;\nIT IS READ AS " +
+                                    "THE " + whatOf(false) + " (" + shown(v) + ") IS NONE OF ITS CHOICES;\nIT IS READ AS " +
                                         (below ? f.readBelow : f.readAbove) + ".");
         pr.low = f.choices.front().value;
         pr.high = f.choices.back().value;
@@ -166,10 +171,7 @@ class Checker {
       const double high = p_.si() ? limit.highSI : limit.high;
       if (within(v, low, limit.lowIncluded, high, limit.highIncluded)) continue;
       const char* message = p_.si() && limit.messageSI ? limit.messageSI : limit.message;
-      const std::string whatHere = limit.layerWide ? std::string(f.description) + " " + f.name() + " OF LAYER " +
-                                                          std::to_string(id.layer)
-                                                    : what;
-      Problem& pr = problem(limit.severity, "limit", replaced(message, whatHere, shown(v)));
+      Problem& pr = problem(limit.severity, "limit", replaced(message, whatOf(limit.layerWide), shown(v)));
       pr.low = low;
       pr.high = high;
       pr.lowIncluded = limit.lowIncluded;
@@ -178,7 +180,7 @@ class Checker {
     }
     if (!refused && std::fabs(v) > kLargestInputValue) {
       Problem& pr = problem(Severity::Error, "too-large",
-                            "THE " + what + " (" + shown(v) + ") IS TOO LARGE: ITS MAGNITUDE MAY BE AT MOST 1E+09.");
+                            "THE " + whatOf(false) + " (" + shown(v) + ") IS TOO LARGE: ITS MAGNITUDE MAY BE AT MOST 1E+09.");
       pr.low = -kLargestInputValue;
       pr.high = kLargestInputValue;
       pr.lowIncluded = pr.highIncluded = true;
@@ -187,20 +189,19 @@ class Checker {
 
   void layer(int n) {
     const Layer& layer = p_.layers[static_cast<size_t>(n - 1)];
-    const std::string ofLayer = " OF LAYER " + std::to_string(n);
     for (const FieldSpec& f : layerFields()) {
       if (f.key == Key::SANDOPT) continue;
-      value(f, {Place::Layer, n, f.key}, ofLayer);
+      value(f, {Place::Layer, n, f.key}, "");
     }
     const auto row = rowFields(layer.SOIL);
     for (Place place : {Place::Top, Place::Bottom}) {
-      const std::string where = (place == Place::Top ? " OF THE TOP ROW" : " OF THE BOTTOM ROW") + ofLayer;
+      const char* where = place == Place::Top ? " OF THE TOP ROW" : " OF THE BOTTOM ROW";
       for (const FieldSpec& f : row) value(f, {place, n, f.key}, where, place == Place::Bottom);
     }
-    if (layer.SOIL == kSand) value(layerFields()[2], {Place::Layer, n, Key::SANDOPT}, ofLayer);
+    if (layer.SOIL == kSand) value(layerFields()[2], {Place::Layer, n, Key::SANDOPT}, "");
     for (const FieldSpec& f : coefficientFields(layer.SOIL, layer.SANDOPT)) {
-      value(f, {Place::Top, n, Key::COEF}, " AT THE TOP" + ofLayer);
-      value(f, {Place::Bottom, n, Key::COEF}, " AT THE BOTTOM" + ofLayer);
+      value(f, {Place::Top, n, Key::COEF}, " AT THE TOP");
+      value(f, {Place::Bottom, n, Key::COEF}, " AT THE BOTTOM");
     }
     negativeCoefficients(n);
   }
