@@ -2,6 +2,7 @@
 // design shaft of every diameter, the load-settlement curves, the most
 // efficient shaft and the warnings with their depths.
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,12 @@ float lengthInReport(float ft, bool si) { return si ? ft / kFeetPerMetre : ft; }
 ResultUnits resultUnits(bool si) {
   if (si) return ResultUnits{"m", "kN", "m^3", "m", "kN/m^3"};
   return ResultUnits{"ft", "tons", "cu yd", "in", "tons/cu yd"};
+}
+
+double InputSummary::value(Key key) const {
+  for (const InputValue& v : values)
+    if (v.name == keyName(key)) return v.value;
+  return std::numeric_limits<double>::quiet_NaN();
 }
 
 int countMessages(const RunResults& results, RunMessage::Severity severity) {

@@ -298,6 +298,9 @@ TEST(Schema, TablesHaveTheirColumnsAndTheUnitsOfTheRun) {
     SCOPED_TRACE(c.example);
     const AnalysisResult a = korven::analyse(readProject(ReadFile(ExamplePath(c.example))));
     const RunResults& r = a.results;
+    EXPECT_EQ(r.input.lrfd, c.lrfd);
+    EXPECT_EQ(r.input.value(Key::ILRFD), c.lrfd ? 1 : 2);
+    EXPECT_TRUE(std::isnan(r.input.value(r.input.shaftLengthGiven ? Key::P : Key::DGH)));
     for (ResultTable table :
          {ResultTable::Capacity, ResultTable::Design, ResultTable::Settlement, ResultTable::Messages})
       for (const ResultRow& row : resultRows(table, r)) ASSERT_EQ(row.size(), resultColumns(table).size());

@@ -51,6 +51,10 @@ struct InputSummary {
   bool lrfd = false;              // ILRFD 1
   std::vector<InputValue> values;  // lines 2 to 5 of the data file, in file order
   std::vector<LayerInputSummary> layers;
+
+  // A value of lines 2 to 5 by its key (Key::RUPL); NaN when the run has
+  // none (P in shaft-length mode, DGH in design-load mode).
+  double value(Key key) const;
 };
 
 // A capacity row: a shaft ending at `length`.
