@@ -137,8 +137,10 @@ class Checker {
       pr.value = v;
       return pr;
     };
+    // Not a number or an infinity (a project built in code): named without
+    // it, since no run file ever shows such a figure.
     if (!std::isfinite(v)) {
-      problem(Severity::Error, "not-finite", "THE " + whatOf(false) + " (" + shown(v) + ") IS NOT A FINITE NUMBER.");
+      problem(Severity::Error, "not-finite", "THE " + whatOf(false) + " IS NOT A FINITE NUMBER.");
       return;
     }
     if (f.kind == ValueKind::Integer && v != std::trunc(v)) {

@@ -19,6 +19,7 @@
 #include "korven/schema.h"
 #include "korven/test/files.h"
 #include "results_output.h"
+#include "runner_support.h"
 
 namespace fs = std::filesystem;
 
@@ -136,7 +137,7 @@ TEST(Check, ProblemsNameTheirFieldAndLimit) {
        Severity::Error, "THE BLOW COUNT BLOWS OF THE TOP ROW OF LAYER 2 (10.5) MUST BE A WHOLE NUMBER.", -inf, inf},
       {"a unit weight that is no number", [](Project& p) { p.layers[0].bottom.GAMMA = std::numeric_limits<double>::quiet_NaN(); },
        {Place::Bottom, 1, Key::GAMMA}, Severity::Error,
-       "THE TOTAL UNIT WEIGHT GAMMA OF THE BOTTOM ROW OF LAYER 1 (NAN) IS NOT A FINITE NUMBER.", -inf, inf},
+       "THE TOTAL UNIT WEIGHT GAMMA OF THE BOTTOM ROW OF LAYER 1 IS NOT A FINITE NUMBER.", -inf, inf},
       {"a type code outside 1 to 9", [](Project& p) { p.layers[2].SOIL = 12; }, {Place::Layer, 3, Key::SOIL},
        Severity::Error, "THE LAYER TYPE SOIL OF LAYER 3 (12) MUST BE 1 TO 9.", 1, 9},
       {"no layer", [](Project& p) { p.layers.clear(); }, {Place::Project, 0, Key::NL}, Severity::Error,
@@ -257,6 +258,37 @@ TEST(Analyse, AnalysesOnSeveralThreadsAtOnce) {
       EXPECT_EQ(a.plot, b.plot);
       EXPECT_EQ(a.notes, b.notes);
     }
+}
+
+// Any number in any field of a project built in code (NaN, infinities,
+// beyond single precision or the integers) is checked, not computed with:
+// the analysis refuses it or runs it, and no output holds a number that is
+// not one.
+TEST(Analyse, AnyValueOfAProjectBuiltInCodeIsCheckedFirst) {
+  const double hostile[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(), 1e300, -1e39, 3e38, 2147483648.0, -1, 0.5, 1e9};
+  const Project base = sandClayInCode();
+  std::vector<FieldId> fields;
+  for (const FieldSpec& f : projectFields())
+    if (f.kind != ValueKind::Text && f.key != Key::NL) fields.push_back({Place::Project, 0, f.key});
+  for (int n = 1; n <= static_cast<int>(base.layers.size()); ++n) {
+    for (const FieldSpec& f : layerFields()) fields.push_back({Place::Layer, n, f.key});
+    for (Place place : {Place::Top, Place::Bottom})
+      for (const FieldSpec& f : rowFields(base.layers[static_cast<size_t>(n - 1)].SOIL)) fields.push_back({place, n, f.key});
+  }
+  int refused = 0;
+  for (const FieldId& field : fields) {
+    for (double v : hostile) {
+      Project p = base;
+      ASSERT_TRUE(p.setNumber(field, v)) << fieldText(field);
+      const AnalysisResult a = korven::analyse(p);
+      SCOPED_TRACE(fieldText(field) + " = " + std::to_string(v));
+      EXPECT_NE(a.outcome.status, kStatusInternal) << a.outcome.reason;
+      if (a.outcome.status == kStatusInputRejected) ++refused;
+      for (const std::string* text : {&a.report, &a.plot, &a.notes}) EXPECT_EQ(runner_test::badFigure(*text), "");
+    }
+  }
+  EXPECT_GT(refused, static_cast<int>(fields.size()));  // every field refuses NaN at least
 }
 
 // A project the checks refuse is refused in memory too, naming its field in
