@@ -258,6 +258,19 @@ AnalysisResult analyse(const Project& project, const AnalysisOptions& options) {
   return result;
 }
 
+Project readProjectFile(const fs::path& path) {
+  std::string text;
+  if (std::string why = files::readFile(path, text); !why.empty())
+    throw DataFileError(0, 0, path.string() + ": " + why);
+  return readProject(text);
+}
+
+std::string writeProjectFile(const Project& project, const fs::path& path) {
+  files::Replacement::Options options;
+  options.durable = true;
+  return files::replaceFiles({{path, writeProject(project)}}, options);
+}
+
 std::string writeRunFiles(const AnalysisResult& result, const RunFiles& files) {
   struct Output {
     const fs::path& path;

@@ -106,6 +106,22 @@ TEST(ProjectFile, RealsKeepTheSinglePrecisionValueOfTheirText) {
   EXPECT_NE(static_cast<float>(p.DSTART.value()), p.DSTART.single());  // the double rounded would differ
 }
 
+TEST(ProjectFile, ReadFromAndWrittenToItsFile) {
+  const test::TempFolder folder("project-file");
+  const Project p = sandClayInCode();
+  EXPECT_EQ(writeProjectFile(p, folder / "site.kvd"), "");
+  EXPECT_EQ(ReadFile(folder / "site.kvd"), ReadFile(ExamplePath("sand-clay-english.kvd")));
+  EXPECT_EQ(readProjectFile(folder / "site.kvd"), p);
+  try {
+    readProjectFile(folder / "missing.kvd");
+    ADD_FAILURE() << "read";
+  } catch (const DataFileError& e) {
+    EXPECT_EQ(e.line(), 0);
+    EXPECT_NE(std::string(e.what()).find("missing.kvd: "), std::string::npos) << e.what();
+  }
+  EXPECT_NE(writeProjectFile(p, folder.path()), "");  // a folder of that name
+}
+
 TEST(ProjectFile, AValueThatIsNotAFiniteNumberIsNotWritten) {
   Project p = sandClayInCode();
   p.layers[1].bottom.PHI = std::numeric_limits<double>::quiet_NaN();

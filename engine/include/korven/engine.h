@@ -112,6 +112,22 @@ RunOutcome analyse(const RunFiles& files, const RunOptions& options = {});
 // The same, returning only the status.
 int runAnalysis(const RunFiles& files, const RunOptions& options = {});
 
+// ---- Projects and their data files ------------------------------------
+
+// Reads a data file as a project (korven/projectfile.h). A file that cannot
+// be read (missing, a folder, not a regular file, larger than any data
+// file) throws DataFileError with line 0 and the path and the reason in its
+// message; a malformed one, DataFileError naming the line, the value and
+// the field.
+Project readProjectFile(const std::filesystem::path& path);
+
+// Writes a project as its data file (writeProject), replacing the file as
+// every output of Korven is replaced: in full beside it, forced to the disk,
+// then put in its place; a read-only file or a folder of that name is
+// refused. Returns an empty string, or why nothing was written. Throws
+// std::invalid_argument for a value that is not a finite number.
+std::string writeProjectFile(const Project& project, const std::filesystem::path& path);
+
 // ---- Analyses in memory -------------------------------------------------
 
 struct AnalysisOptions {
