@@ -371,15 +371,15 @@ constexpr FieldSpec kAlpha[] = {
     properties(real(Key::COEF, "SIDE-RESISTANCE FACTOR ALPHA", "Alpha Factor", "", L::Coefficients, 1), 3)};
 
 constexpr Material kMaterials[] = {
-    {kSand, "sand (FHWA Spec.)", "Sand Layer Data", 1, true},
-    {kClay, "clay (FHWA Spec.)", "Clay Layer Data", 2, true},
-    {kClayShale, "shale (Reese &Aurora)", "Shale Layer Data", 3, true},
-    {kStrongRock, "strong rock (FHWA - use either side friction or end bearing)", "Strong Rock Layer Data", 4, true},
-    {kDecomposedRock, "decomposed rock/gravel (FHWA Spec.)", "Decomposed Geo. Layer Data", 5, true},
-    {kWeakRock, "weak rock (FHWA Spec.)", "Weak Rock Layer Data", 6, true},
-    {kStrongRockBoth, "strong rock (side friction+end bearing)", "Strong Rock Layer Data", 7, true},
-    {kGravellySand, "gravelly sand (Rollins et al)", "Gravelly Sand Layer Data", 31, false},
-    {kGravel, "gravel (Rollins et al)", "Gravel Layer Data", 32, false},
+    {kSand, "Sand Layer Data", 1, true},
+    {kClay, "Clay Layer Data", 2, true},
+    {kClayShale, "Shale Layer Data", 3, true},
+    {kStrongRock, "Strong Rock Layer Data", 4, true},
+    {kDecomposedRock, "Decomposed Geo. Layer Data", 5, true},
+    {kWeakRock, "Weak Rock Layer Data", 6, true},
+    {kStrongRockBoth, "Strong Rock Layer Data", 7, true},
+    {kGravellySand, "Gravelly Sand Layer Data", 31, false},
+    {kGravel, "Gravel Layer Data", 32, false},
 };
 
 constexpr const char* kKeyNames[kKeyCount] = {

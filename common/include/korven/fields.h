@@ -181,8 +181,7 @@ const FieldSpec* findField(const FieldId& field, int soilType = 0, int sandOptio
 
 // The materials of the application: their property tables.
 struct Material {
-  int type;              // SOIL code
-  const char* name;      // the application's wording of the type ("sand (FHWA Spec.)")
+  int type;              // SOIL code (its wording: soilChoices())
   const char* caption;   // the property table's caption ("Sand Layer Data")
   int templateId;        // the template table's identifier (1 to 7, 31, 32)
   bool locationCaption;  // the table shows "Location, 1=Top, 2=Bottom" in its top-left cell
