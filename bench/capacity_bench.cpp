@@ -12,24 +12,24 @@
 
 namespace {
 
-const korven::ProjectInput& benchProject() {
-  static const korven::ProjectInput input = [] {
+const korven::Project& benchProject() {
+  static const korven::Project project = [] {
     std::ifstream in(KORVEN_EXAMPLES "/five-layers-english-asd.kvd", std::ios::binary);
     std::stringstream buf;
     buf << in.rdbuf();
-    return korven::readDataFile(buf.str());
+    return korven::readProject(buf.str());
   }();
-  return input;
+  return project;
 }
 
-// The whole analysis as the engine runs it: echo, three diameter passes,
+// The whole analysis as the engine runs it: the checks of the project, echo, three diameter passes,
 // capacity tables, three t-z curves per diameter, the plot data file, the
 // console lines and the text of TZDATA.DAT, all to memory.
 void BM_CapacityAnalysisWithSettlement(benchmark::State& state) {
   for (auto _ : state) {
     korven::TextStream report(64 * 1024), plot(32 * 1024), notes(1024), console;
     korven::Analysis run(report, plot, notes, console);
-    run.input = benchProject();
+    run.source = benchProject();
     korven::runCapacityAnalysis(run);
     if (run.status != 0) state.SkipWithError("the analysis failed");
     const std::string listing = run.tzListing.text();
@@ -44,7 +44,7 @@ void BM_CapacityPasses(benchmark::State& state) {
   for (auto _ : state) {
     std::ostringstream report, plot, notes, console;
     korven::Analysis run(report, plot, notes, console);
-    run.input = benchProject();
+    run.input = korven::engineInput(benchProject());
     run.project = korven::buildProject(run.input);
     korven::writeInputEcho(run);
     for (float d : korven::trialDiameters(run.project)) {
@@ -64,7 +64,7 @@ BENCHMARK(BM_CapacityPasses)->Unit(benchmark::kMicrosecond);
 void BM_DepthStepping(benchmark::State& state) {
   std::ostringstream report, plot, notes, console;
   korven::Analysis run(report, plot, notes, console);
-  run.input = benchProject();
+  run.input = korven::engineInput(benchProject());
   run.project = korven::buildProject(run.input);
   korven::convertModuli(run.project);
   run.geom = korven::shaftGeometry(run.project, run.project.DSTART);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "korven/schema.h"
+
 namespace korven::cli {
 
 namespace {
@@ -42,27 +44,30 @@ ordered_json inputValues(const std::vector<InputValue>& values) {
   return out;
 }
 
-ordered_json rowJson(const CapacityRowResult& r, bool lrfd) {
-  ordered_json row{{"length", number(r.length)},
-                   {"volume", number(r.volume)},
-                   {"side", number(r.side)},
-                   {"tip", number(r.tip)},
-                   {"total", number(r.total)},
-                   {"side_reduced", number(r.sideReduced)},
-                   {"tip_reduced", number(r.tipReduced)},
-                   {"total_reduced", number(r.totalReduced)}};
-  if (!lrfd) row["total_base_reduced"] = number(r.totalBaseFactor);
-  row["total_per_volume"] = number(r.totalPerVolume);
-  return row;
+// A cell of a results table as JSON.
+ordered_json cellJson(const ResultCell& cell) {
+  switch (cell.kind) {
+    case ResultCell::Kind::Number: return number(cell.number);
+    case ResultCell::Kind::Whole: return static_cast<long long>(cell.number);
+    case ResultCell::Kind::Text: return cell.text;
+    case ResultCell::Kind::Null: break;
+  }
+  return nullptr;
 }
 
-double valueOf(const RunResults& r, const char* name) {
-  for (const InputValue& v : r.input.values)
-    if (v.name == name) return v.value;
-  return 0;
+// The members of a table's row that the document carries (the schema's
+// JSON columns); a figure that does not apply (the base-reduced total of an
+// LRFD run, the tip of a weak-rock curve) is left out, or, with
+// `keepNull`, written as null.
+ordered_json rowObject(ResultTable table, const ResultRow& row, bool keepNull = false) {
+  ordered_json out = ordered_json::object();
+  const auto columns = resultColumns(table);
+  for (size_t i = 0; i < columns.size() && i < row.size(); ++i) {
+    if (!columns[i].json || (!keepNull && row[i].kind == ResultCell::Kind::Null)) continue;
+    out[columns[i].name] = cellJson(row[i]);
+  }
+  return out;
 }
-
-bool isLrfd(const RunResults& r) { return r.inputRead && valueOf(r, "ILRFD") == 1; }
 
 }  // namespace
 
@@ -76,7 +81,6 @@ std::string resultsJson(const RunResults& r, const RunHeading& heading) {
                                {"text", heading.status},
                                {"warnings", countMessages(r, RunMessage::Severity::Warning)},
                                {"errors", countMessages(r, RunMessage::Severity::Error)}};
-  const bool lrfd = isLrfd(r);
 
   if (r.inputRead) {
     doc["units"] = ordered_json{{"length", r.units.length},
@@ -87,9 +91,9 @@ std::string resultsJson(const RunResults& r, const RunHeading& heading) {
     ordered_json input;
     input["title"] = r.input.title;
     input["unit_system"] = r.input.si ? "SI" : "English";
-    input["mode"] = valueOf(r, "IDES") == 2 ? "shaft length given" : "design load given";
-    input["loading"] = valueOf(r, "IUPL") == 2 ? "uplift" : "compression";
-    input["design_method"] = lrfd ? "LRFD" : "ASD";
+    input["mode"] = r.input.shaftLengthGiven ? "shaft length given" : "design load given";
+    input["loading"] = r.input.uplift ? "uplift" : "compression";
+    input["design_method"] = r.input.lrfd ? "LRFD" : "ASD";
     input["values"] = inputValues(r.input.values);
     ordered_json layers = ordered_json::array();
     for (const LayerInputSummary& l : r.input.layers) {
@@ -110,31 +114,21 @@ std::string resultsJson(const RunResults& r, const RunHeading& heading) {
   for (const DiameterResult& d : r.diameters) {
     ordered_json dia{{"stem_diameter", number(d.stemDiameter)}, {"base_diameter", number(d.baseDiameter)}};
     ordered_json rows = ordered_json::array();
-    for (const CapacityRowResult& row : d.rows) rows.push_back(rowJson(row, lrfd));
+    for (const ResultRow& row : capacityRows(r, d)) rows.push_back(rowObject(ResultTable::Capacity, row));
     dia["rows"] = std::move(rows);
-    if (d.designRow >= 0 && d.designRow < static_cast<int>(d.rows.size())) {
-      ordered_json design = rowJson(d.rows[static_cast<size_t>(d.designRow)], lrfd);
-      design["row"] = d.designRow;
-      design["tip_layer"] = d.tipLayer;
-      dia["design"] = std::move(design);
-    } else {
-      dia["design"] = nullptr;
-    }
+    const std::vector<ResultRow> design = designRows(r, d);
+    dia["design"] = design.empty() ? ordered_json(nullptr) : rowObject(ResultTable::Design, design.front());
     if (d.settlementMethod.empty()) {
       dia["settlement"] = nullptr;
     } else {
+      const std::vector<ResultRow> points = settlementRows(r, d);
+      size_t next = 0;
       ordered_json curves = ordered_json::array();
       for (const SettlementCurveResult& c : d.curves) {
-        ordered_json points = ordered_json::array();
-        for (const SettlementPointResult& p : c.points) {
-          ordered_json point{{"top_load", number(p.topLoad)}, {"top_movement", number(p.topMovement)}};
-          if (d.tipColumns) {
-            point["tip_load"] = number(p.tipLoad);
-            point["tip_movement"] = number(p.tipMovement);
-          }
-          points.push_back(std::move(point));
-        }
-        curves.push_back(ordered_json{{"name", c.name}, {"points", std::move(points)}});
+        ordered_json curve = ordered_json::array();
+        for (size_t i = 0; i < c.points.size() && next < points.size(); ++i)
+          curve.push_back(rowObject(ResultTable::Settlement, points[next++]));
+        curves.push_back(ordered_json{{"name", c.name}, {"points", std::move(curve)}});
       }
       dia["settlement"] = ordered_json{{"method", d.settlementMethod}, {"curves", std::move(curves)}};
     }
@@ -155,15 +149,14 @@ std::string resultsJson(const RunResults& r, const RunHeading& heading) {
   }
 
   ordered_json messages = ordered_json::array();
+  const int field = columnIndex(ResultTable::Messages, "field"), place = columnIndex(ResultTable::Messages, "place");
   for (const RunMessage& m : r.messages) {
-    ordered_json msg{{"severity", m.severity == RunMessage::Severity::Error ? "error" : "warning"},
-                     {"code", m.code},
-                     {"text", m.text}};
-    msg["stem_diameter"] = m.diameterIndex >= 0 ? number(m.diameter) : ordered_json(nullptr);
-    msg["layer"] = m.layer > 0 ? ordered_json(m.layer) : ordered_json(nullptr);
-    msg["depth_from"] = m.hasDepth ? number(m.depthFrom) : ordered_json(nullptr);
-    msg["depth_to"] = m.hasDepth ? number(m.depthTo) : ordered_json(nullptr);
-    msg["count"] = m.count;
+    const ResultRow row = messageRow(m);
+    ordered_json msg = rowObject(ResultTable::Messages, row, true);
+    // The input value it concerns, when it concerns one.
+    if (row[static_cast<size_t>(field)].kind != ResultCell::Kind::Null)
+      msg["field"] = ordered_json{{"name", row[static_cast<size_t>(field)].text},
+                                  {"place", row[static_cast<size_t>(place)].text}};
     messages.push_back(std::move(msg));
   }
   doc["messages"] = std::move(messages);
@@ -183,39 +176,44 @@ std::string unitSuffix(const std::string& unit) {
 
 }  // namespace
 
-std::string capacityCsv(const RunResults& r) {
-  const std::string len = unitSuffix(r.units.length), load = unitSuffix(r.units.load);
-  std::string out = "stem_diameter" + len + ",length" + len + ",volume" + unitSuffix(r.units.volume) + ",side" + load +
-                    ",tip" + load + ",total" + load + ",side_reduced" + load + ",tip_reduced" + load +
-                    ",total_reduced" + load + ",design\n";
-  for (const DiameterResult& d : r.diameters) {
-    for (size_t i = 0; i < d.rows.size(); ++i) {
-      const CapacityRowResult& row = d.rows[i];
-      out += csvNumber(d.stemDiameter) + "," + csvNumber(row.length) + "," + csvNumber(row.volume) + "," +
-             csvNumber(row.side) + "," + csvNumber(row.tip) + "," + csvNumber(row.total) + "," +
-             csvNumber(row.sideReduced) + "," + csvNumber(row.tipReduced) + "," + csvNumber(row.totalReduced) + "," +
-             (static_cast<int>(i) == d.designRow ? "1" : "0") + "\n";
+namespace {
+
+// A CSV table of the schema: its CSV columns, each head with the unit of
+// the run ("length_ft"), then one line per row; a figure that does not apply
+// is left empty.
+std::string csvTable(ResultTable table, const RunResults& r) {
+  const auto columns = resultColumns(table);
+  std::string out;
+  for (const ResultColumn& c : columns) {
+    if (!c.csv) continue;
+    if (!out.empty()) out += ',';
+    out += c.name;
+    if (const std::string unit = unitName(c.quantity, r.units); !unit.empty()) out += unitSuffix(unit);
+  }
+  out += '\n';
+  for (const ResultRow& row : resultRows(table, r)) {
+    bool first = true;
+    for (size_t i = 0; i < columns.size(); ++i) {
+      if (!columns[i].csv) continue;
+      if (!first) out += ',';
+      first = false;
+      const ResultCell& cell = row[i];
+      switch (cell.kind) {
+        case ResultCell::Kind::Number: out += csvNumber(cell.number); break;
+        case ResultCell::Kind::Whole: out += std::to_string(static_cast<long long>(cell.number)); break;
+        case ResultCell::Kind::Text: out += cell.text; break;
+        case ResultCell::Kind::Null: break;
+      }
     }
+    out += '\n';
   }
   return out;
 }
 
-std::string settlementCsv(const RunResults& r) {
-  const std::string len = unitSuffix(r.units.length), load = unitSuffix(r.units.load),
-                    mov = unitSuffix(r.units.movement);
-  std::string out = "stem_diameter" + len + ",method,curve,point,top_load" + load + ",top_movement" + mov +
-                    ",tip_load" + load + ",tip_movement" + mov + "\n";
-  for (const DiameterResult& d : r.diameters) {
-    for (const SettlementCurveResult& c : d.curves) {
-      for (size_t i = 0; i < c.points.size(); ++i) {
-        const SettlementPointResult& p = c.points[i];
-        out += csvNumber(d.stemDiameter) + "," + d.settlementMethod + "," + c.name + "," + std::to_string(i + 1) + "," +
-               csvNumber(p.topLoad) + "," + csvNumber(p.topMovement) + "," +
-               (d.tipColumns ? csvNumber(p.tipLoad) + "," + csvNumber(p.tipMovement) : std::string(",")) + "\n";
-      }
-    }
-  }
-  return out;
-}
+}  // namespace
+
+std::string capacityCsv(const RunResults& r) { return csvTable(ResultTable::Capacity, r); }
+
+std::string settlementCsv(const RunResults& r) { return csvTable(ResultTable::Settlement, r); }
 
 }  // namespace korven::cli

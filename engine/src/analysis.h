@@ -156,7 +156,11 @@ struct Analysis {
   Analysis(std::ostream& reportOut, std::ostream& plotOut, std::ostream& notesOut, std::ostream& consoleOut)
       : report(reportOut), plot(plotOut), notes(notesOut), console(consoleOut) {}
 
-  // Input as read from the data file (units of the file).
+  // The project to analyse, as given (read from the data file or built in
+  // code): the checks look at its values.
+  Project source;
+  // The same in single precision, units of the file: what the analysis
+  // computes with. runCapacityAnalysis makes it from `source`.
   ProjectInput input;
 
   // Output files of the run and the console.
@@ -234,7 +238,7 @@ inline constexpr float kLargestForceTons = 1.0e6f;
 // "LAYER 2 (CLAY)": a layer of the profile for messages.
 std::string layerName(const Analysis& run, int layer);
 
-// Capacity analysis of the whole run: echo, unit conversion, diameter loop,
+// Capacity analysis of the whole run (of run.source): checks, echo, unit conversion, diameter loop,
 // depth stepping, capacity tables, design search, settlement and plot blocks.
 // Returns when the last diameter is done or a solver failure ends the run;
 // the result is left in `run.status`. Everything goes to the run's streams;

@@ -9,6 +9,7 @@
 
 #include "analysis.h"
 #include "datafile.h"
+#include "korven/projectfile.h"
 #include "format.h"
 #include "header.h"
 #include "names.h"
@@ -134,7 +135,13 @@ void recordOutcome(RunResults* results, const RunOutcome& outcome) {
 
 }  // namespace
 
-RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOptions& options) {
+namespace {
+
+// One analysis held in memory: of `project`, or, when the data file could
+// not be read, the error block of `readError`. `files` names the files in
+// the report's header.
+RunTexts analyseInMemory(const Project* project, const DataFileError* readError, const RunFiles& files,
+                         const RunOptions& options) {
   std::ostream nullStream(nullptr);
   std::ostream& console = options.console ? *options.console : nullStream;
   RunTexts texts;
@@ -155,19 +162,14 @@ RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOpti
 
   Analysis run(report, plot, notes, console);
   run.results = &results;
-  bool readable = true;
-  try {
-    run.input = readDataFile(text);
-    collectInput(results, run.input);
-  } catch (const DataFileError& e) {
+  if (readError) {
     for (std::ostream* out : {static_cast<std::ostream*>(&notes), static_cast<std::ostream*>(&report)})
-      writeErrorBlock(*out, "THE INPUT DATA FILE IS NOT IN THE EXPECTED FORMAT:", e.what());
-    console << " THE INPUT DATA FILE IS NOT IN THE EXPECTED FORMAT: " << e.what() << "\n";
+      writeErrorBlock(*out, "THE INPUT DATA FILE IS NOT IN THE EXPECTED FORMAT:", readError->what());
+    console << " THE INPUT DATA FILE IS NOT IN THE EXPECTED FORMAT: " << readError->what() << "\n";
     outcome.status = kStatusDataFile;
-    outcome.reason = e.what();
-    readable = false;
-  }
-  if (readable) {
+    outcome.reason = readError->what();
+  } else {
+    run.source = *project;
     runCapacityAnalysis(run);
     outcome.status = run.status;
     outcome.reason = run.failure;
@@ -212,6 +214,83 @@ RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOpti
   recordOutcome(&results, outcome);
   countInto(outcome, results);
   return texts;
+}
+
+}  // namespace
+
+RunTexts analyseText(std::string_view text, const RunFiles& files, const RunOptions& options) {
+  std::optional<Project> project;
+  try {
+    project = readProject(text);
+  } catch (const DataFileError& e) {
+    return analyseInMemory(nullptr, &e, files, options);
+  }
+  return analyseInMemory(&*project, nullptr, files, options);
+}
+
+AnalysisResult analyse(const Project& project, const AnalysisOptions& options) {
+  AnalysisResult result;
+  RunOptions run;
+  run.version = options.version;
+  run.console = options.console;
+  run.when = options.when;
+  run.results = options.results ? &result.results : nullptr;
+  try {
+    RunTexts texts = analyseInMemory(&project, nullptr, options.names, run);
+    result.outcome = texts.outcome;
+    result.report = std::move(texts.report);
+    result.plot = std::move(texts.plot);
+    result.notes = std::move(texts.notes);
+    result.listing = std::move(texts.listing);
+    result.listingMade = texts.listingMade;
+  } catch (const std::exception& e) {
+    result = AnalysisResult{};
+    result.outcome.status = kStatusInternal;
+    result.outcome.reason = std::string("internal error: ") + e.what();
+    if (options.results) recordOutcome(&result.results, result.outcome);
+    countInto(result.outcome, result.results);
+  }
+  return result;
+}
+
+Project readProjectFile(const fs::path& path) {
+  std::string text;
+  if (std::string why = files::readFile(path, text); !why.empty())
+    throw DataFileError(0, 0, path.string() + ": " + why);
+  return readProject(text);
+}
+
+std::string writeProjectFile(const Project& project, const fs::path& path) {
+  files::Replacement::Options options;
+  options.durable = true;
+  return files::replaceFiles({{path, writeProject(project)}}, options);
+}
+
+std::string writeRunFiles(const AnalysisResult& result, const RunFiles& files) {
+  struct Output {
+    const fs::path& path;
+    const std::string& text;
+    const char* role;
+  };
+  const fs::path listing = listingPath(files);
+  std::vector<Output> outputs = {
+      {files.report, result.report, "output report"}, {files.plot, result.plot, "plot data file"},
+      {files.notes, result.notes, "run-notes file"}};
+  const bool completed =
+      result.outcome.status == kStatusOk || result.outcome.status == kStatusCompletedWithErrors;
+  if (result.listingMade && completed) outputs.push_back({listing, result.listing, "t-z listing"});
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    if (outputs[i].path.empty()) return std::string("no path is given for the ") + outputs[i].role;
+    for (size_t k = 0; k < i; ++k)
+      if (files::samePath(outputs[i].path, outputs[k].path))
+        return std::string("the ") + outputs[i].role + " and the " + outputs[k].role + " are the same file " +
+               outputs[i].path.string();
+    if (!files.input.empty() && files::samePath(outputs[i].path, files.input))
+      return std::string("the ") + outputs[i].role + " " + outputs[i].path.string() + " is the data file itself";
+  }
+  std::vector<files::OutputFile> written;
+  for (const Output& o : outputs) written.push_back({o.path, o.text});
+  return files::replaceFiles(written);
 }
 
 namespace {

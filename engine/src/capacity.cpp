@@ -4,11 +4,12 @@
 // load-settlement analysis of that shaft and keeps the pass's plot block.
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "capacity.h"
 #include "format.h"
-#include "input_limits.h"
+#include "korven/check.h"
 #include "korven/engine.h"
 #include "results_collect.h"
 
@@ -26,8 +27,9 @@ std::string oneLine(std::string text) {
 }
 
 // An error block in the run notes, the report and the console; the run ends
-// with kStatusInputRejected.
-void writeErrorBlock(Analysis& run, const std::string& reason, const char* closing, const char* code) {
+// with kStatusInputRejected. `field`: the input value it concerns.
+void writeErrorBlock(Analysis& run, const std::string& reason, const char* closing, const char* code,
+                     std::optional<FieldId> field = std::nullopt) {
   const std::string block =
       "\n\n*********************ERROR**********************\n" + reason + "\n" + closing + "\n\n";
   run.notes << block;
@@ -35,15 +37,22 @@ void writeErrorBlock(Analysis& run, const std::string& reason, const char* closi
   run.console << block;
   run.status = kStatusInputRejected;
   run.failure = firstLine(reason);
-  raiseForRun(run, RunMessage::Severity::Error, code, oneLine(reason));
+  raiseForRun(run, RunMessage::Severity::Error, code, oneLine(reason), field);
 }
 
 // A warning block in the run notes and the report.
-void writeWarningBlock(Analysis& run, const std::string& text) {
+void writeWarningBlock(Analysis& run, const std::string& text, std::optional<FieldId> field) {
   const std::string block = "\n\n*********************WARNING**********************\n" + text + "\n\n\n";
   run.notes << block;
   run.report << block;
-  raiseForRun(run, RunMessage::Severity::Warning, "input-warning", oneLine(text));
+  raiseForRun(run, RunMessage::Severity::Warning, "input-warning", oneLine(text), field);
+}
+
+// The field of a problem of the checks, unless it concerns none (a note of
+// the data file's reader).
+std::optional<FieldId> fieldOf(const Problem& problem) {
+  if (problem.kind == "file") return std::nullopt;
+  return problem.field;
 }
 
 // Messages of a pass whose rows and design search are done (besides its
@@ -113,18 +122,31 @@ void checkSettlementCurves(const Analysis& run) {
 }
 
 void runPasses(Analysis& run) {
+  // The checks of the project: the first error refuses it, every warning
+  // gets a block.
+  const std::vector<Problem> problems = check(run.source);
+  if (const Problem* error = firstError(problems)) {
+    writeErrorBlock(run, error->message, "THE ANALYSIS WAS NOT RUN.", "input-rejected", fieldOf(*error));
+    return;
+  }
   const std::string reason = rejectionReason(run.input);
   if (!reason.empty()) {
     writeErrorBlock(run, reason, "THE ANALYSIS WAS NOT RUN.", "input-rejected");
     return;
   }
-  for (const std::string& warning : inputWarnings(run.input)) writeWarningBlock(run, warning);
+  for (const Problem& warning : problems) {
+    // The echo says that the profile ends above the proposed length, in
+    // its place; a straight shaft by its ratio gets a line below.
+    if (warning.kind == "shallow-profile" || warning.kind == "ratio-below-one") continue;
+    writeWarningBlock(run, warning.message, fieldOf(warning));
+  }
   // A ratio below 1 changes nothing in the report or the plot data: only
   // the run notes tell the user that no bell was analysed.
-  if (straightByRatio(run.input)) {
-    const std::string note = straightShaftNote(run.input);
-    run.notes << note << "\n";
-    raiseForRun(run, RunMessage::Severity::Warning, "ratio-below-one", note.substr(note.find(' ') + 1));
+  for (const Problem& note : problems) {
+    if (note.kind != "ratio-below-one") continue;
+    run.notes << note.message << "\n";
+    raiseForRun(run, RunMessage::Severity::Warning, "ratio-below-one", note.message.substr(note.message.find(' ') + 1),
+                note.field);
   }
   run.project = buildProject(run.input);
   writeInputEcho(run);
@@ -177,6 +199,8 @@ std::string layerName(const Analysis& run, int layer) {
 }
 
 void runCapacityAnalysis(Analysis& run) {
+  run.input = engineInput(run.source);
+  if (run.results) collectInput(*run.results, run.source);
   try {
     runPasses(run);
   } catch (const AnalysisStopped& e) {

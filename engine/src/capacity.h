@@ -42,9 +42,10 @@ float roundedFoot(float x);
 
 // ---- Preparation (capacity_input.cpp) -----------------------------------
 
-// Checks the input for what the analysis cannot take. Returns an empty
-// string when it can run, else the reason (written by the caller to the
-// run notes and the report).
+// What the arrays of the analysis cannot hold (a profile too deep for its
+// rows), once the checks of the project (korven/check.h) have passed.
+// Returns an empty string when it can run, else the reason (written by the
+// caller to the run notes and the report).
 std::string rejectionReason(const ProjectInput& in);
 
 // Builds the internal project: normalisation, SI conversion, default

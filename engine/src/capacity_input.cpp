@@ -8,7 +8,6 @@
 #include "capacity.h"
 #include "float_math.h"
 #include "format.h"
-#include "input_limits.h"
 #include "soil_rules.h"
 
 namespace korven {
@@ -21,40 +20,9 @@ bool isSoilType(int type) {
   return type == kSand || type == kClay || type == kClayShale || type == kGravellySand || type == kGravel;
 }
 
-std::string number(float v) {
-  std::string s = fmt::FE(v, 14, 3);
-  size_t i = s.find_first_not_of(' ');
-  return i == std::string::npos ? s : s.substr(i);
-}
-
 }  // namespace
 
 std::string rejectionReason(const ProjectInput& in) {
-  if (in.nl < 1 || in.nl > kMaxLayers || static_cast<int>(in.layers.size()) != in.nl)
-    return "THE PROFILE MUST HAVE 1 TO " + std::to_string(kMaxLayers) + " LAYERS.";
-  if (std::string reason = inputLimitReason(in); !reason.empty()) return reason;
-  if (!(in.dstart > 0.0f)) return "THE SHAFT DIAMETER (DSTART) MUST BE GREATER THAN ZERO.";
-  const float ratio = in.ratio == 1.0f ? 0.0f : in.ratio;
-  const bool belled = hasBell(ratio);
-  // A bell wall at 0 degrees from the vertical never meets the base: the
-  // bell would be infinitely high.
-  if (belled && !(in.belangl > 0.0f))
-    return "A BELLED SHAFT (RATIO ABOVE 1) NEEDS A BELL ANGLE (BELANGL) ABOVE 0 DEGREES.";
-  if (in.topleng < 0.0f) return "THE IGNORED TOP PORTION (TOPLENG) MUST NOT BE NEGATIVE.";
-  if (in.bs < 0.0f) return "THE IGNORED BOTTOM PORTION (BS) MUST NOT BE NEGATIVE.";
-  if (in.ides == 2 && !(in.dz >= kMinDepthIncrement))
-    return "THE OUTPUT DEPTH INCREMENT (DZ) MUST BE AT LEAST 0.01 WHEN THE SHAFT LENGTH IS GIVEN.";
-  if (in.ilrfd != 1 && !(in.fst > 0.0f && in.fsb > 0.0f))
-    return "THE FACTORS OF SAFETY (FST, FSB) MUST BE GREATER THAN ZERO.";
-  float top = 0;
-  for (int n = 1; n <= in.nl; ++n) {
-    const LayerInput& layer = in.layers[static_cast<size_t>(n - 1)];
-    if (layer.depth < top)
-      return "THE BOTTOM OF LAYER " + std::to_string(n) + " (" + number(layer.depth) +
-             ") LIES ABOVE ITS TOP (" + number(top) + ").";
-    top = layer.depth;
-  }
-
   // Sizes: the number of trial diameters, the tip zone and the deepest row
   // must fit the arrays of the analysis.
   const std::string tooDeep = "THE PROFILE IS TOO DEEP: SHAFT LENGTHS (WITH THE IGNORED BOTTOM PORTION AND THE BELL) AND "

@@ -1,17 +1,19 @@
-// The engine's reader of the data file (.kvd).
+// What the analysis computes with: a project (korven/project.h) in single
+// precision, in the units of its data file.
 //
-// The file has no header or version: values are found by line position and
-// count. Each read starts on a new line, takes as many blank-separated values
-// as it needs (continuing on the next lines when a line is short) and skips
-// whatever is left on its last line.
+// The project is read by korven::readProject (korven/projectfile.h), which
+// keeps each real's single-precision value as a parse of its text gives it;
+// engineInput takes those values, so an analysis of a project read from a
+// file computes with exactly the figures of the file.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "korven/codes.h"
+#include "korven/project.h"
+#include "korven/projectfile.h"
 
 namespace korven {
 
@@ -70,29 +72,17 @@ struct ProjectInput {
   float dgh = 0;       // proposed shaft length (IDES = 2)
   float fst = 0, fsb = 0;
   std::vector<LayerInput> layers;
-  // What the reader found after the last layer it was asked for (further
-  // layer blocks, other text): one warning text each; the analysis runs on.
-  std::vector<std::string> warnings;
 };
 
-// A problem found while reading, with its place in the file.
-class DataFileError : public std::runtime_error {
- public:
-  DataFileError(int line, int item, const std::string& message);
-  int line() const { return line_; }
-  int item() const { return item_; }
+// The single-precision view of a project: the title cut to the 72
+// characters the report prints, the value of line 5 the computation mode
+// reads (the other 0), TRANLM and QBMAX of (nearly) 0 as kNoLimit, RFS and
+// RFB from the bottom row. Defined for any values: codes and counts beyond
+// the integers are clamped (check() refuses them before the analysis).
+ProjectInput engineInput(const Project& project);
 
- private:
-  int line_;
-  int item_;
-};
-
-// Whether the lines of a text end with a carriage return alone (as old
-// Macintosh editors write them): more such returns inside the text than
-// line feeds.
-bool hasCarriageReturnLineEnds(std::string_view text);
-
-// Reads a whole data file held in memory. Throws DataFileError.
+// A data file held in memory, read (readProject) and seen as the analysis
+// sees it. Throws DataFileError.
 ProjectInput readDataFile(std::string_view text);
 
 }  // namespace korven

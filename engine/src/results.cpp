@@ -2,74 +2,17 @@
 // design shaft of every diameter, the load-settlement curves, the most
 // efficient shaft and the warnings with their depths.
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "capacity.h"
 #include "results_collect.h"
+#include "text.h"
 
 namespace korven {
 
 namespace {
-
-// Kinds of unit of the data file's values.
-enum class Unit { None, Length, Slump, Force, Stress, UnitWeight, Modulus };
-
-std::string unitName(Unit u, bool si) {
-  switch (u) {
-    case Unit::None: return "";
-    case Unit::Length: return si ? "m" : "ft";
-    case Unit::Slump: return si ? "m" : "in";
-    case Unit::Force: return si ? "kN" : "tons";
-    case Unit::Stress: return si ? "kN/m^2" : "lb/ft^2";
-    case Unit::UnitWeight: return si ? "kN/m^3" : "lb/ft^3";
-    case Unit::Modulus: return si ? "kN/m^2" : "lb/in^2";
-  }
-  return "";
-}
-
-// A value of a property row: its name in the data file, its unit and where
-// the reader put it.
-struct RowField {
-  const char* name;
-  Unit unit;
-  float LayerRow::* real;  // nullptr for the integer fields and the layer-wide factors
-};
-
-// The property rows of each layer type, in the order of the data file.
-std::vector<RowField> rowFieldsOf(int type) {
-  using R = LayerRow;
-  switch (type) {
-    case kSand:
-    case kClay:
-    case kClayShale:
-      return {{"NC", Unit::None, &R::nc},         {"GAMMA", Unit::UnitWeight, &R::gamma}, {"PHI", Unit::None, &R::phi},
-              {"CU", Unit::Stress, &R::cu},       {"BLOWS", Unit::None, nullptr},          {"TRANLM", Unit::Stress, &R::tranlm},
-              {"QBMAX", Unit::Stress, &R::qbmax}, {"RFS", Unit::None, nullptr},            {"RFB", Unit::None, nullptr}};
-    case kStrongRock:
-    case kStrongRockBoth:
-      return {{"QUR", Unit::Stress, &R::qur},     {"QUCON", Unit::Stress, &R::qucon},   {"CS", Unit::Length, &R::cs},
-              {"DISCT", Unit::Length, &R::disct}, {"BDS", Unit::Length, &R::bds},       {"TRANLM", Unit::Stress, &R::tranlm},
-              {"EL", Unit::Modulus, &R::el},      {"RQD", Unit::None, &R::rqd},         {"QBMAX", Unit::Stress, &R::qbmax},
-              {"RFS", Unit::None, nullptr},       {"RFB", Unit::None, nullptr}};
-    case kWeakRock:
-      return {{"QUR", Unit::Stress, &R::qur},  {"IFACE", Unit::None, nullptr},      {"SLUMP", Unit::Slump, &R::slump},
-              {"DELTA", Unit::None, &R::delta}, {"BDS", Unit::Length, &R::bds},      {"TRANLM", Unit::Stress, &R::tranlm},
-              {"EL", Unit::Modulus, &R::el},    {"RQD", Unit::None, &R::rqd},        {"QBMAX", Unit::Stress, &R::qbmax},
-              {"RFS", Unit::None, nullptr},     {"RFB", Unit::None, nullptr}};
-    case kDecomposedRock:
-      return {{"GAMMA", Unit::UnitWeight, &R::gamma}, {"BLOWS", Unit::None, nullptr},      {"NU", Unit::None, &R::nu},
-              {"EL", Unit::Modulus, &R::el},          {"BDS", Unit::Length, &R::bds},      {"TRANLM", Unit::Stress, &R::tranlm},
-              {"QBMAX", Unit::Stress, &R::qbmax},     {"RFS", Unit::None, nullptr},        {"RFB", Unit::None, nullptr}};
-    case kGravellySand:
-    case kGravel:
-      return {{"GAMMA", Unit::UnitWeight, &R::gamma}, {"BLOWS", Unit::None, nullptr}, {"COEF", Unit::None, &R::coef},
-              {"TRANLM", Unit::Stress, &R::tranlm},   {"QBMAX", Unit::Stress, &R::qbmax},
-              {"RFS", Unit::None, nullptr},           {"RFB", Unit::None, nullptr}};
-    default:
-      return {};
-  }
-}
 
 const char* typeName(int type) {
   switch (type) {
@@ -86,25 +29,18 @@ const char* typeName(int type) {
   }
 }
 
-std::vector<InputValue> rowValues(const LayerInput& layer, const LayerRow& row, bool si) {
+// A value of the project as the analysis takes it: codes and counts as
+// they are, reals in single precision.
+double analysedValue(const Project& p, const FieldId& id) {
+  if (const Real* r = p.real(id)) return r->single();
+  return p.number(id);
+}
+
+std::vector<InputValue> rowValues(const Project& p, int layer, Place place, bool si) {
   std::vector<InputValue> out;
-  for (const RowField& f : rowFieldsOf(layer.type)) {
-    const std::string name = f.name;
-    double v = 0;
-    if (f.real) {
-      v = row.*f.real;
-      if ((name == "TRANLM" || name == "QBMAX") && v == kNoLimit) v = 0;  // 0 in the file: no limit
-    } else if (name == "BLOWS") {
-      v = row.blows;
-    } else if (name == "IFACE") {
-      v = row.iface;
-    } else if (name == "RFS") {
-      v = layer.rfs;
-    } else if (name == "RFB") {
-      v = layer.rfb;
-    }
-    out.push_back(InputValue{name, v, unitName(f.unit, si)});
-  }
+  const int type = p.layers[static_cast<size_t>(layer - 1)].SOIL;
+  for (const FieldSpec& f : rowFields(type))
+    out.push_back(InputValue{f.name(), analysedValue(p, {place, layer, f.key}), resultUnitName(f.unit, si)});
   return out;
 }
 
@@ -117,6 +53,12 @@ ResultUnits resultUnits(bool si) {
   return ResultUnits{"ft", "tons", "cu yd", "in", "tons/cu yd"};
 }
 
+double InputSummary::value(Key key) const {
+  for (const InputValue& v : values)
+    if (v.name == keyName(key)) return v.value;
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
 int countMessages(const RunResults& results, RunMessage::Severity severity) {
   int n = 0;
   for (const RunMessage& m : results.messages)
@@ -124,56 +66,43 @@ int countMessages(const RunResults& results, RunMessage::Severity severity) {
   return n;
 }
 
-void collectInput(RunResults& results, const ProjectInput& in) {
+void collectInput(RunResults& results, const Project& in) {
   results.inputRead = true;
-  results.units = resultUnits(in.si);
+  const bool si = in.si();
+  results.units = resultUnits(si);
   InputSummary& s = results.input;
-  s.title = in.title;
-  s.si = in.si;
-  const bool si = in.si;
-  auto add = [&](const char* name, double v, Unit u) { s.values.push_back(InputValue{name, v, unitName(u, si)}); };
-  add("IUNIT", in.iunit, Unit::None);
-  add("IDES", in.ides, Unit::None);
-  add("IUPL", in.iupl, Unit::None);
-  add("RUPL", in.rupl, Unit::None);
-  add("DZ", in.dz, Unit::Length);
-  add("IEBS", in.iebs, Unit::None);
-  add("ILRFD", in.ilrfd, Unit::None);
-  add("DSTART", in.dstart, Unit::Length);
-  add("DIALIM", in.dialim, Unit::Length);
-  add("RATIO", in.ratio, Unit::None);
-  add("BELANGL", in.belangl, Unit::None);
-  add("TOPLENG", in.topleng, Unit::Length);
-  add("BS", in.bs, Unit::Length);
-  add("Ec", in.ec, Unit::Modulus);
-  add("NL", in.nl, Unit::None);
-  add("WTD", in.wtd, Unit::Length);
-  if (in.ides == 2)
-    add("DGH", in.dgh, Unit::Length);
-  else
-    add("P", in.p, Unit::Force);
-  add("FST", in.fst, Unit::None);
-  add("FSB", in.fsb, Unit::None);
+  s.title = std::string(firstCharacters(in.TITLE, kTitleCharacters));
+  s.si = si;
+  s.shaftLengthGiven = !in.designLoadGiven();
+  s.uplift = in.uplift();
+  s.lrfd = in.lrfd();
+  for (const FieldSpec& f : projectFields()) {
+    if (f.kind == ValueKind::Text) continue;
+    // Line 5 holds the one of P and DGH that the computation mode uses.
+    if ((f.key == Key::P && !in.designLoadGiven()) || (f.key == Key::DGH && in.designLoadGiven())) continue;
+    s.values.push_back(InputValue{f.name(), analysedValue(in, {Place::Project, 0, f.key}), resultUnitName(f.unit, si)});
+  }
 
   float top = 0;
   for (size_t i = 0; i < in.layers.size(); ++i) {
-    const LayerInput& layer = in.layers[i];
+    const Layer& layer = in.layers[i];
+    const int number = static_cast<int>(i) + 1;
     LayerInputSummary l;
-    l.number = static_cast<int>(i) + 1;
-    l.type = layer.type;
-    l.typeName = typeName(layer.type);
+    l.number = number;
+    l.type = layer.SOIL;
+    l.typeName = typeName(layer.SOIL);
     l.top = top;
-    l.bottom = layer.depth;
-    top = layer.depth;
-    l.atTop = rowValues(layer, layer.top, si);
-    l.atBottom = rowValues(layer, layer.bottom, si);
-    if (layer.type == kSand) {
-      const std::string which = layer.sandopt < 2 ? "K" : "BETA";
-      l.coefficients = {{"SANDOPT", static_cast<double>(layer.sandopt), ""},
-                        {which + "_TOP", layer.top.coef, ""},
-                        {which + "_BOTTOM", layer.bottom.coef, ""}};
-    } else if (layer.type == kClay || layer.type == kClayShale) {
-      l.coefficients = {{"ALPHA_TOP", layer.top.coef, ""}, {"ALPHA_BOTTOM", layer.bottom.coef, ""}};
+    l.bottom = layer.DEPTH.single();
+    top = layer.DEPTH.single();
+    l.atTop = rowValues(in, number, Place::Top, si);
+    l.atBottom = rowValues(in, number, Place::Bottom, si);
+    if (layer.SOIL == kSand) {
+      const std::string which = layer.SANDOPT < 2 ? "K" : "BETA";
+      l.coefficients = {{"SANDOPT", static_cast<double>(layer.SANDOPT), ""},
+                        {which + "_TOP", layer.top.COEF.single(), ""},
+                        {which + "_BOTTOM", layer.bottom.COEF.single(), ""}};
+    } else if (layer.SOIL == kClay || layer.SOIL == kClayShale) {
+      l.coefficients = {{"ALPHA_TOP", layer.top.COEF.single(), ""}, {"ALPHA_BOTTOM", layer.bottom.COEF.single(), ""}};
     }
     s.layers.push_back(std::move(l));
   }
@@ -220,12 +149,15 @@ void raiseRange(Analysis& run, RunMessage::Severity severity, const char* code, 
   m.count = count;
 }
 
-void raiseForRun(Analysis& run, RunMessage::Severity severity, const char* code, const std::string& text) {
+void raiseForRun(Analysis& run, RunMessage::Severity severity, const char* code, const std::string& text,
+                 std::optional<FieldId> field) {
   if (!run.results) return;
   RunMessage m;
   m.severity = severity;
   m.code = code;
   m.text = text;
+  m.field = field;
+  if (field && field->layer > 0) m.layer = field->layer;
   run.results->messages.push_back(std::move(m));
 }
 

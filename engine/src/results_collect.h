@@ -4,6 +4,7 @@
 // analysis calls them unconditionally.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "analysis.h"
@@ -14,8 +15,9 @@ namespace korven {
 // Unit names of the report of an English or SI run.
 ResultUnits resultUnits(bool si);
 
-// The input summary, from the data file as read.
-void collectInput(RunResults& results, const ProjectInput& in);
+// The input summary: the values of the project as the analysis takes them
+// (single precision), named and with their units after the field catalogue.
+void collectInput(RunResults& results, const Project& project);
 
 // Records a warning or an error. `layer` is the layer number (0: none);
 // `depthFt`, when not negative, the depth of the step concerned in ft. A
@@ -26,8 +28,10 @@ void raise(Analysis& run, RunMessage::Severity severity, const char* code, const
 // A step message gathered over `count` steps from depth `fromFt` to `toFt`.
 void raiseRange(Analysis& run, RunMessage::Severity severity, const char* code, const std::string& text, int layer,
                 float fromFt, float toFt, int count);
-// The same for a message of the whole run (no diameter).
-void raiseForRun(Analysis& run, RunMessage::Severity severity, const char* code, const std::string& text);
+// The same for a message of the whole run (no diameter); `field`: the input
+// value it concerns.
+void raiseForRun(Analysis& run, RunMessage::Severity severity, const char* code, const std::string& text,
+                 std::optional<FieldId> field = std::nullopt);
 
 // The current diameter pass, after its rows, design search and settlement
 // (also when the run ends with it).

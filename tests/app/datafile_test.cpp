@@ -12,6 +12,8 @@
 #include "datafile.h"  // the engine's reader
 #include "korven/app/datafile.h"
 #include "korven/app/project.h"
+#include "korven/fields.h"
+#include "korven/projectfile.h"
 #include "korven/test/files.h"
 
 namespace korven::app {
@@ -325,6 +327,87 @@ TEST(DataFile, SavingARockLayerClearsTheSettlementBounds) {
   EXPECT_NE(text.find("\r\n4 0 \r\n0 0 0 0 0 0 0 0 0 1 1 \r\n"), std::string::npos);
   ASSERT_EQ(model.OpenProjectText(text, "x.kvd"), "");
   EXPECT_EQ(model.Data().SettlementBounds, 1);  // opening resets it
+}
+
+// A project in code with a layer of every type, every value of its rows
+// different: the core writes it, the application reads it into its tables
+// and writes it again byte for byte, and the core reads back the same
+// project. Both sides walk the one layout of the field catalogue.
+TEST(Catalogue, EveryMaterialRowThroughTheCoreAndTheApplication) {
+  korven::Project p;
+  p.TITLE = "Every material";
+  p.IDES = 1;
+  p.P = 400;
+  p.ILRFD = 1;
+  p.DSTART = 3;
+  p.Ec = 4000000;
+  for (int type = 1; type <= kSoilTypeCount; ++type) {
+    korven::Layer& layer = p.layers.emplace_back(type, 10.0 * type);
+    double next = type * 100.0;
+    for (const korven::FieldSpec& f : korven::rowFields(type)) {
+      // The layer-wide values are one per layer in the application.
+      const bool layerWide = f.grid == korven::FieldSpec::Grid::LayerGrid;
+      for (korven::Row* row : {&layer.top, &layer.bottom}) {
+        next += 1;
+        double v = next + 0.25;
+        if (f.filler) v = 0;
+        else if (f.key == korven::Key::IFACE) v = 1 + type % 4;
+        else if (f.kind == korven::ValueKind::Integer) v = static_cast<int>(next) % 90;
+        else if (layerWide) v = type + (f.key == korven::Key::RFS || f.key == korven::Key::RFB ? 0.5 : 1000.0);
+        (*row)[f.key] = v;
+      }
+    }
+    if (!korven::coefficientFields(type).empty()) {
+      if (type == kSand) layer.SANDOPT = 1;  // its pair is Ko
+      layer.top.COEF = 0.125 * type;
+      layer.bottom.COEF = 0.25 * type;
+    }
+  }
+  const std::string text = korven::writeProject(p);
+  TProjectModel model;
+  ASSERT_EQ(model.OpenProjectText(text, "every.kvd"), "");
+  EXPECT_EQ(model.ProjectText(), text);
+  EXPECT_EQ(korven::readProject(text), p);
+  // The sand's Ko went to the Ko column, a rock's strength to its first.
+  const TGridTable& sand = *model.LayerGrid().Cell(kColLayerData, 0).AsTable();
+  EXPECT_EQ(sand.Cell(3, 1).AsFloat(), 0.25L);
+  EXPECT_EQ(model.LayerGrid().Cell(kColLayerData, 3).AsTable()->Cell(0, 0).AsFloat(),
+            static_cast<long double>(p.layers[3].top.QUR.value()));
+}
+
+// The layer grid and the property tables are declared from the catalogue:
+// their columns, captions, units and integer limits.
+TEST(Catalogue, TheTablesShowItsColumns) {
+  TProjectModel model;
+  const std::vector<const korven::FieldSpec*> grid = korven::layerGridColumns();
+  const int gridColumns[] = {kColSoilType, kColDepth, kColMaxSideFriction, kColMaxEndBearing,
+                             kColSideResistanceFactor, kColEndResistanceFactor};
+  ASSERT_EQ(grid.size(), std::size(gridColumns));
+  for (size_t i = 0; i < grid.size(); ++i) EXPECT_EQ(grid[i]->column, gridColumns[i]) << grid[i]->name();
+  EXPECT_EQ(model.LayerGrid().Column(kColMaxSideFriction).Captions(),
+            (std::vector<std::string>{"Max. Side ", "Friction"}));
+  for (int type = 1; type <= kSoilTypeCount; ++type) {
+    SCOPED_TRACE(type);
+    const TGridTable& table = *model.Tables().Template(type);
+    const std::vector<const korven::FieldSpec*> columns = korven::propertyColumns(type);
+    ASSERT_EQ(table.ColumnCount(), static_cast<int>(columns.size()));
+    EXPECT_EQ(table.Identifier(), korven::material(type)->templateId);
+    EXPECT_EQ(table.Identifier(), kTemplateIdentifiers[static_cast<size_t>(type - 1)]);
+    for (int c = 0; c < table.ColumnCount(); ++c) {
+      EXPECT_EQ(columns[static_cast<size_t>(c)]->column, c);
+      EXPECT_EQ(table.Column(c).Captions().front(), columns[static_cast<size_t>(c)]->caption);
+      if (const auto* real = dynamic_cast<const TFloatColumn*>(&table.Column(c))) {
+        EXPECT_EQ(real->UnitString(), columns[static_cast<size_t>(c)]->unit);
+      }
+    }
+  }
+  // Blow counts: 0 to 100 in a sand, any whole number in a gravel.
+  const auto& sandBlows = dynamic_cast<const TIntColumn&>(model.Tables().tblDataSand.Column(2));
+  EXPECT_EQ(sandBlows.Maximum(), 100);
+  const auto& gravelBlows = dynamic_cast<const TIntColumn&>(model.Tables().tblDataGravel.Column(1));
+  EXPECT_EQ(gravelBlows.Maximum(), 2147483647);
+  EXPECT_EQ(model.Tables().tblDataStrongRock.Column(3).Captions().front(), "Dicontinuity Thickness");
+  EXPECT_EQ(model.Tables().tblDataStrongRock2.Column(3).Captions().front(), "Discontinuity Thickness");
 }
 
 }  // namespace

@@ -300,9 +300,9 @@ TEST(CapacityRuns, DiameterCountInTheHeadersMatchesTheBlocks) {
 // Shaft-length table: depths j DZ down to the design row, above which no
 // row is printed; depths between kept rows are interpolated.
 TEST(CapacityRuns, ShaftLengthTableDepths) {
-  ProjectInput in = readProject(TestDataPath("capacity-clay-uniform.kvd"));
-  in.layers[0].depth = 45;
-  in.dgh = 32;
+  Project in = readProject(TestDataPath("capacity-clay-uniform.kvd"));
+  in.layers[0].DEPTH = 45;
+  in.DGH = 32;
   {
     InProcessRun r(in);
     ASSERT_EQ(r.run.status, 0) << r.notes.str();
@@ -314,9 +314,9 @@ TEST(CapacityRuns, ShaftLengthTableDepths) {
   // TOPLENG 4.5 ft: the first kept row is 6 ft (round(4.5) + 1). The 5 ft
   // depth lies above it and is not printed; 7.5 ft is the mean of rows 7
   // and 8; 12.5 ft lies below the 12 ft design row.
-  in.topleng = 4.5f;
-  in.dz = 2.5f;
-  in.dgh = 12;
+  in.TOPLENG = 4.5f;
+  in.DZ = 2.5f;
+  in.DGH = 12;
   InProcessRun r(in);
   ASSERT_EQ(r.run.status, 0) << r.notes.str();
   ASSERT_EQ(r.run.rowTable.front().Lr, 6.0f);
@@ -367,9 +367,9 @@ TEST(CapacityRuns, ShaftLengthModeSettlesTheProposedLengthBeyondTheRows) {
     EXPECT_NE(failed.text.find("shorten the shaft"), std::string::npos);
     EXPECT_TRUE(clay.plot.str().empty());
   }
-  const ProjectInput sand = readProject(TestDataPath("tz-short-profile-sand.kvd"));
-  ProjectInput sand13 = sand;
-  sand13.dgh = 13;
+  const Project sand = readProject(TestDataPath("tz-short-profile-sand.kvd"));
+  Project sand13 = sand;
+  sand13.DGH = 13;
   InProcessRun proposed(sand), lastRow(sand13);
   ASSERT_EQ(proposed.run.status, 0) << proposed.notes.str();
   ASSERT_EQ(lastRow.run.status, 0) << lastRow.notes.str();
@@ -411,7 +411,7 @@ TEST(CapacityRuns, ShaftLengthModeSettlesTheProposedLengthBeyondTheRows) {
 //   the load-settlement curves are those of the same project whose clay goes
 //   down to 50 ft, which has steps of its own.
 TEST(CapacityRuns, DeepestLayerTooThinForAStepKeepsItsCurvesWithinTheProfile) {
-  const ProjectInput thin = readProject(TestDataPath("tz-thin-deepest-layer.kvd"));
+  const Project thin = readProject(TestDataPath("tz-thin-deepest-layer.kvd"));
   InProcessRun r(thin);
   ASSERT_EQ(r.run.status, 0) << r.report.str();
   EXPECT_TRUE(r.run.settlementCurve);
@@ -444,8 +444,8 @@ TEST(CapacityRuns, DeepestLayerTooThinForAStepKeepsItsCurvesWithinTheProfile) {
             std::string::npos)
       << listing;
 
-  ProjectInput thick = thin;
-  thick.layers[2].depth = 50.0f;
+  Project thick = thin;
+  thick.layers[2].DEPTH = 50.0;
   InProcessRun twin(thick);
   ASSERT_EQ(twin.run.status, 0);
   for (size_t c = 0; c < 3; ++c)
@@ -471,11 +471,11 @@ TEST(CapacityRuns, RegularTableAfterAnUnreachedDesignLoad) {
   };
   const Case cases[] = {{"capacity-twin-english.kvd", 1.0e5f, true}, {"capacity-twin-si.kvd", 1.0e6f, false}};
   for (const Case& c : cases) {
-    ProjectInput in = readProject(TestDataPath(c.file));
-    in.ides = 1;
-    in.p = c.load;
-    in.dgh = 0;
-    in.dz = 1;
+    Project in = readProject(TestDataPath(c.file));
+    in.IDES = 1;
+    in.P = c.load;
+    in.DGH = 0;
+    in.DZ = 1;
     InProcessRun r(in);
     EXPECT_EQ(r.run.status, kStatusNeedAnotherLayer) << c.file;
     const std::string report = r.report.str();
@@ -493,33 +493,32 @@ TEST(CapacityRuns, RegularTableAfterAnUnreachedDesignLoad) {
 }
 
 TEST(CapacityRuns, RejectsInputItCannotAnalyse) {
-  const ProjectInput base = readProject(TestDataPath("capacity-clay-uniform.kvd"));
+  const Project base = readProject(TestDataPath("capacity-clay-uniform.kvd"));
   struct Case {
     const char* what;
-    std::function<void(ProjectInput&)> change;
+    std::function<void(Project&)> change;
     const char* message;
   };
   const Case cases[] = {
-      {"bell without an angle", [](ProjectInput& p) { p.ratio = 2; p.belangl = 0; }, "BELL ANGLE"},
-      {"DZ 0 in shaft-length mode", [](ProjectInput& p) { p.dz = 0; }, "DEPTH INCREMENT"},
-      {"DZ negative", [](ProjectInput& p) { p.dz = -5; }, "DEPTH INCREMENT"},
-      {"profile of 600 ft", [](ProjectInput& p) { p.layers[0].depth = 600; }, "TOO DEEP"},
-      {"bell reaching 500 ft", [](ProjectInput& p) { p.layers[0].depth = 490; p.ratio = 3; p.belangl = 10; }, "TOO DEEP"},
-      {"zero diameter", [](ProjectInput& p) { p.dstart = 0; }, "DSTART"},
-      {"diameters beyond 30 ft", [](ProjectInput& p) { p.dialim = 200; }, "DIALIM (200) MUST BE AT MOST 30 FT"},
-      {"zero factor of safety", [](ProjectInput& p) { p.fst = 0; }, "FACTORS OF SAFETY"},
-      {"negative top exclusion", [](ProjectInput& p) { p.topleng = -1; }, "TOPLENG"},
+      {"bell without an angle", [](Project& p) { p.RATIO = 2; p.BELANGL = 0; }, "BELL ANGLE"},
+      {"DZ 0 in shaft-length mode", [](Project& p) { p.DZ = 0; }, "DEPTH INCREMENT"},
+      {"DZ negative", [](Project& p) { p.DZ = -5; }, "DEPTH INCREMENT"},
+      {"profile of 600 ft", [](Project& p) { p.layers[0].DEPTH = 600; }, "TOO DEEP"},
+      {"bell reaching 500 ft", [](Project& p) { p.layers[0].DEPTH = 490; p.RATIO = 3; p.BELANGL = 10; }, "TOO DEEP"},
+      {"zero diameter", [](Project& p) { p.DSTART = 0; }, "DSTART"},
+      {"diameters beyond 30 ft", [](Project& p) { p.DIALIM = 200; }, "DIALIM (200) MUST BE AT MOST 30 FT"},
+      {"zero factor of safety", [](Project& p) { p.FST = 0; }, "FACTORS OF SAFETY"},
+      {"negative top exclusion", [](Project& p) { p.TOPLENG = -1; }, "TOPLENG"},
       {"layer bottom above its top",
-       [](ProjectInput& p) { p.layers.push_back(p.layers[0]); p.layers[1].depth = 10; p.nl = 2; }, "LIES ABOVE ITS TOP"},
+       [](Project& p) { p.layers.push_back(p.layers[0]); p.layers[1].DEPTH = 10; }, "LIES ABOVE ITS TOP"},
       {"21 layers",
-       [](ProjectInput& p) {
-         for (int i = 1; i <= 20; ++i) { p.layers.push_back(p.layers[0]); p.layers.back().depth = 20.0f + i; }
-         p.nl = 21;
+       [](Project& p) {
+         for (int i = 1; i <= 20; ++i) { p.layers.push_back(p.layers[0]); p.layers.back().DEPTH = 20.0f + i; }
        },
        "1 TO 20 LAYERS"},
   };
   for (const Case& c : cases) {
-    ProjectInput in = base;
+    Project in = base;
     c.change(in);
     InProcessRun r(in);
     EXPECT_EQ(r.run.status, kStatusInputRejected) << c.what;
@@ -533,15 +532,13 @@ TEST(CapacityRuns, RejectsInputItCannotAnalyse) {
 // rock runs are in rock_run_test.cpp), so this checks their echo and that a
 // shaft ending in the clay above the rock runs to the end as before.
 TEST(CapacityRuns, RockLayersAreEchoedAndAnalysed) {
-  ProjectInput in = readProject(TestDataPath("capacity-clay-uniform.kvd"));
-  LayerInput rock;
-  rock.soil = 4;
-  rock.type = kStrongRock;
-  rock.depth = 40;
-  rock.top.qur = rock.bottom.qur = 144000;
-  rock.top.bds = rock.bottom.bds = 3;
+  Project in = readProject(TestDataPath("capacity-clay-uniform.kvd"));
+  Layer rock;
+  rock.SOIL = kStrongRock;
+  rock.DEPTH = 40;
+  rock.top.QUR = rock.bottom.QUR = 144000;
+  rock.top.BDS = rock.bottom.BDS = 3;
   in.layers.push_back(rock);
-  in.nl = 2;
   InProcessRun r(in);
   EXPECT_EQ(r.run.status, 0) << r.notes.str();
   EXPECT_NE(r.report.str().find("    LAYER NO  2----STRONG ROCK"), std::string::npos);
@@ -555,52 +552,51 @@ TEST(CapacityRuns, RockLayersAreEchoedAndAnalysed) {
 // Warnings and errors of the stepping go to the report, the run notes or
 // both, as each one's reader needs.
 TEST(CapacityRuns, WarningsGoWhereTheyBelong) {
-  const ProjectInput base = readProject(TestDataPath("capacity-clay-uniform.kvd"));
-  auto asType = [](ProjectInput& p, int type) {
-    LayerInput& l = p.layers[0];
-    l.type = type;
-    l.soil = static_cast<float>(type);
-    for (LayerRow* row : {&l.top, &l.bottom}) {
-      row->coef = 0;
-      row->cu = 0;
-      row->phi = 0;
-      row->blows = 20;
+  const Project base = readProject(TestDataPath("capacity-clay-uniform.kvd"));
+  auto asType = [](Project& p, int type) {
+    Layer& l = p.layers[0];
+    l.SOIL = type;
+    for (Row* row : {&l.top, &l.bottom}) {
+      row->COEF = 0;
+      row->CU = 0;
+      row->PHI = 0;
+      row->BLOWS = 20;
     }
-    l.sandopt = 2;
+    l.SANDOPT = 2;
   };
   struct Case {
     const char* what;
-    std::function<void(ProjectInput&)> change;
+    std::function<void(Project&)> change;
     const char* text;
     bool inReport, inNotes;
   };
   const Case cases[] = {
-      {"clay strength from N", [&](ProjectInput& p) { asType(p, kClay); }, "THE PREDICTED LOAD TRANSFER IN CLAY",
+      {"clay strength from N", [&](Project& p) { asType(p, kClay); }, "THE PREDICTED LOAD TRANSFER IN CLAY",
        true, false},
       {"sand without N or angle",
-       [&](ProjectInput& p) { asType(p, kSand); p.layers[0].top.blows = p.layers[0].bottom.blows = 0; },
+       [&](Project& p) { asType(p, kSand); p.layers[0].top.BLOWS = p.layers[0].bottom.BLOWS = 0; },
        "PLEASE INPUT EITHER THE N-VALUE", false, true},
-      {"light unit weight", [](ProjectInput& p) { p.layers[0].top.gamma = p.layers[0].bottom.gamma = 40; },
+      {"light unit weight", [](Project& p) { p.layers[0].top.GAMMA = p.layers[0].bottom.GAMMA = 40; },
        "PLEASE INPUT THE TOTAL UNIT WEIGHT", false, true},
       {"sand tip above N 50",
-       [&](ProjectInput& p) { asType(p, kSand); p.layers[0].top.blows = p.layers[0].bottom.blows = 60; },
+       [&](Project& p) { asType(p, kSand); p.layers[0].top.BLOWS = p.layers[0].bottom.BLOWS = 60; },
        "                BLOWS PER FOOT IS =    60.00", true, false},
-      {"gravel with N 25", [&](ProjectInput& p) { asType(p, kGravel); p.layers[0].top.blows = p.layers[0].bottom.blows = 25; },
+      {"gravel with N 25", [&](Project& p) { asType(p, kGravel); p.layers[0].top.BLOWS = p.layers[0].bottom.BLOWS = 25; },
        "       Blow counts should be greater than 25 for this criterion.", true, true},
-      {"proposed shaft below the profile", [](ProjectInput& p) { p.dgh = 25; },
+      {"proposed shaft below the profile", [](Project& p) { p.DGH = 25; },
        "     PLEASE PROVIDE THE SOIL DEPTH THAT IS TWO-DIAMETER DEEPER", true, true},
   };
   for (const Case& c : cases) {
-    ProjectInput in = base;
+    Project in = base;
     c.change(in);
     InProcessRun r(in);
     EXPECT_EQ(r.report.str().find(c.text) != std::string::npos, c.inReport) << c.what;
     EXPECT_EQ(r.notes.str().find(c.text) != std::string::npos, c.inNotes) << c.what;
   }
   // Gravel with N 26: no warning.
-  ProjectInput in = base;
+  Project in = base;
   asType(in, kGravel);
-  in.layers[0].top.blows = in.layers[0].bottom.blows = 26;
+  in.layers[0].top.BLOWS = in.layers[0].bottom.BLOWS = 26;
   InProcessRun r(in);
   EXPECT_EQ(r.report.str().find("Blow counts should be"), std::string::npos);
 }
@@ -671,9 +667,9 @@ TEST(CapacityRuns, ExampleProjectsRunToTheEnd) {
 // The report prints the title in its 72 columns counted in characters: a
 // title with characters outside ASCII is padded as far as one in ASCII.
 TEST(CapacityRuns, TitleLinePaddedByCharacters) {
-  ProjectInput in = readProject(TestDataPath("capacity-clay-uniform.kvd"));
-  in.title = "Pfahl \xC3\x98 0,9 m \xE2\x80\x93 Widerlager S\xC3\xBC" "d";  // 30 characters, 34 bytes
+  Project in = readProject(TestDataPath("capacity-clay-uniform.kvd"));
+  in.TITLE = "Pfahl \xC3\x98 0,9 m \xE2\x80\x93 Widerlager S\xC3\xBC" "d";  // 30 characters, 34 bytes
   InProcessRun r(in);
-  const std::string line = "     " + in.title + std::string(72 - 30, ' ') + "\n";
+  const std::string line = "     " + in.TITLE + std::string(72 - 30, ' ') + "\n";
   EXPECT_EQ(r.report.str().find(line), 0u) << r.report.str().substr(0, 100);
 }

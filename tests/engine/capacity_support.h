@@ -18,8 +18,8 @@
 
 namespace capacity_test {
 
-inline korven::ProjectInput readProject(const std::filesystem::path& path) {
-  return korven::readDataFile(korven::test::ReadFile(path));
+inline korven::Project readProject(const std::filesystem::path& path) {
+  return korven::readProject(korven::test::ReadFile(path));
 }
 
 // One analysis run in-process, output to memory; the run object stays
@@ -29,8 +29,8 @@ struct InProcessRun {
   korven::Analysis run{report, plot, notes, console};
   korven::RunResults results;
 
-  explicit InProcessRun(const korven::ProjectInput& input) {
-    run.input = input;
+  explicit InProcessRun(const korven::Project& project) {
+    run.source = project;
     run.results = &results;
     korven::runCapacityAnalysis(run);
   }

@@ -162,6 +162,21 @@ TEST_F(HostileRuns, EditedDataFiles) {
       // one warning and makes no error.
       {"a skipped value that reads *ERROR*", clayOverSand, value(7, 9, "1 *ERROR*"), 0,
        "ok, 1 warning \u2014 see site.kvr", "(\"*ERROR*\") IS SKIPPED"},
+      // Every code outside its choices is named, with what it is read as.
+      // SANDOPT 0 reads as K (0.25 when none is given): the shaft no longer
+      // reaches the load, and the notes say why.
+      {"SANDOPT 0", clayOverSand, value(13, 1, "0"), 1, "NEED ANOTHER SOIL LAYER",
+       "THE SAND OPTION SANDOPT OF LAYER 2 (0) IS NONE OF ITS CHOICES;\nIT IS READ AS 1: THE COEFFICIENTS OF THE LAYER ARE K."},
+      {"SANDOPT 1e9", clayOverSand, value(13, 1, "1000000000"), 0, "ok, 1 warning",
+       "SANDOPT OF LAYER 2 (1000000000) IS NONE OF ITS CHOICES;\nIT IS READ AS 2: THE COEFFICIENTS OF THE LAYER ARE BETA."},
+      {"IEBS 2", clayOverSand, value(3, 5, "2"), 0, "ok, 1 warning",
+       "THE END BEARING IN SAND IEBS (2) IS NONE OF ITS CHOICES;\nIT IS READ AS 0"},
+      // An LRFD resistance factor above 1 (5.5, a typo for 0.55) is analysed
+      // and named.
+      {"RFS 5.5 in LRFD", lrfd, value(8, 8, "5.5"), 0, "ok, 1 warning",
+       "THE LRFD RESISTANCE FACTOR RFS OF LAYER 1 (5.5) IS ABOVE 1;"},
+      {"RFB 1.2 in LRFD", lrfd, value(8, 9, "1.2"), 0, "ok, 1 warning",
+       "THE LRFD RESISTANCE FACTOR RFB OF LAYER 1 (1.2) IS ABOVE 1;"},
       {"mixed line ends", clayOverSand,
        [](const std::string& t) {
          std::string s = t;
@@ -174,6 +189,10 @@ TEST_F(HostileRuns, EditedDataFiles) {
       {"FST 3e38 in LRFD", lrfd, value(5, 4, "3e38"), 1, "THE FACTOR OF SAFETY FST (3E+38) IS TOO LARGE", nullptr},
       {"RUPL 3e38 in compression", clayOverSand, value(3, 3, "3e38"), 1,
        "THE REDUCTION FACTOR FOR UPLIFT RUPL (3E+38) IS TOO LARGE", nullptr},
+      // The top row's factors, which the analysis does not use, too.
+      {"top-row RFS 1e38", lrfd, value(7, 8, "1e38"), 1, "RFS OF THE TOP ROW OF LAYER 1 (1E+38) IS TOO LARGE", nullptr},
+      {"top-row RFB -2^31", lrfd, value(7, 9, "-2147483648"), 1, "RFB OF THE TOP ROW OF LAYER 1 (-2147483648) IS TOO LARGE",
+       nullptr},
       // Input checks that write an ERROR block: the run completes with its
       // figures, but it is not ok.
       {"sand of 40 pcf below the water table", clayOverSand, value(11, 2, "40"), 3,

@@ -170,7 +170,13 @@ TEST_F(Limits, EveryLimitJustInsideRunsAndJustOutsideIsRefused) {
       {"BDS of decomposed rock", decomposed, {}, {12, 5}, "0", "-0.01", "BDS OF THE TOP ROW OF LAYER 2 (-0.01) MUST NOT"},
       {"RFS in LRFD", clayLrfdSi, {}, {8, 8}, "0", "-0.01", "RFS OF LAYER 1 (-0.01) MUST NOT BE NEGATIVE."},
       {"RFB in LRFD", clayLrfdSi, {}, {8, 9}, "0", "-0.01", "RFB OF LAYER 1 (-0.01) MUST NOT BE NEGATIVE."},
-      {"any number", clayOverSand, {}, {7, 6}, "1e9", "1.0001e9", "TRANLM OF THE TOP ROW OF LAYER 1 (1000099968) IS TOO LARGE"},
+      // The general bound, on the value as written: 1000000001 would round
+      // to 1E+09 in single precision.
+      {"any number", clayOverSand, {}, {7, 6}, "1e9", "1000000001", "TRANLM OF THE TOP ROW OF LAYER 1 (1000000001) IS TOO LARGE"},
+      {"a factor of the top row", clayLrfdSi, {}, {7, 8}, "1e9", "1000000001",
+       "RFS OF THE TOP ROW OF LAYER 1 (1000000001) IS TOO LARGE"},
+      {"a code", clayOverSand, {}, {2, 1}, "1", "1000000001", "THE UNIT SYSTEM IUNIT (1000000001) IS TOO LARGE"},
+      {"a count", gravel, {}, {7, 2}, "100", "1000000001", "BLOWS OF THE TOP ROW OF LAYER 1 (1000000001) IS TOO LARGE"},
   };
   int n = 0;
   for (const Limit& limit : limits) {

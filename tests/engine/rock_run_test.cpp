@@ -196,8 +196,8 @@ TEST(RockRuns, StrongRockSocketUnderClayByHand) {
 // ultimate one; its pass-1 movement mobilizes the whole side resistance above
 // the socket, so X1 = Qsock + QSabove = the design row's QU, 1305.66 tons.
 TEST(RockRuns, StrongRockSocketCurveByHand) {
-  ProjectInput in = readProject(TestDataPath("rock-strong-under-clay.kvd"));
-  in.dialim = 3;
+  Project in = readProject(TestDataPath("rock-strong-under-clay.kvd"));
+  in.DIALIM = 3;
   InProcessRun r(in);
   ASSERT_EQ(r.run.status, 0) << r.notes.str();
   ASSERT_TRUE(r.run.haveDesign);
@@ -264,16 +264,15 @@ TEST(RockRuns, StrongRockSideAndTipByTypeAndStrength) {
       {7, 2500, 1000, 5.6921, 787.23}, {4, 2500, 1000, 5.6921, 0.0},
   };
   for (const Case& c : cases) {
-    ProjectInput in = readProject(TestDataPath("rock-strong-under-clay.kvd"));
-    in.dialim = 3;
-    in.ides = 2;
-    in.dgh = 20;
-    LayerInput& rock = in.layers[1];
-    rock.type = c.type;
-    rock.soil = static_cast<float>(c.type);
-    for (LayerRow* row : {&rock.top, &rock.bottom}) {
-      row->qur = c.qurPsi * 144;
-      row->qucon = c.quconPsi * 144;
+    Project in = readProject(TestDataPath("rock-strong-under-clay.kvd"));
+    in.DIALIM = 3;
+    in.IDES = 2;
+    in.DGH = 20;
+    Layer& rock = in.layers[1];
+    rock.SOIL = c.type;
+    for (Row* row : {&rock.top, &rock.bottom}) {
+      row->QUR = c.qurPsi * 144;
+      row->QUCON = c.quconPsi * 144;
     }
     InProcessRun r(in);
     const std::string what = "type " + std::to_string(c.type) + ", " + std::to_string(c.qurPsi) + "/" +
@@ -295,8 +294,8 @@ TEST(RockRuns, StrongRockSideAndTipByTypeAndStrength) {
 // report shows no top-load table, the plot block carries zeros, and the run
 // goes on.
 TEST(RockRuns, ShaftEndingAtTheTopOfTheRockHasNoSocketCurve) {
-  ProjectInput in = readProject(TestDataPath("rock-strong-under-clay.kvd"));
-  in.p = 100;
+  Project in = readProject(TestDataPath("rock-strong-under-clay.kvd"));
+  in.P = 100;
   InProcessRun r(in);
   ASSERT_EQ(r.run.status, 0) << r.notes.str();
   EXPECT_FLOAT_EQ(r.run.design.Lr, 10.0f);  // pass 2 ends there too (QDN 356.34)
@@ -398,8 +397,8 @@ TEST(RockRuns, WeakRockSocketUnderClayByHand) {
 // the diameter message goes to the run notes and the report once, with the
 // depths it covers, and into the results as one warning with that range.
 TEST(RockRuns, WeakRockValidityMessageOncePerLayerWithItsDepths) {
-  ProjectInput in = readProject(TestDataPath("rock-weak-under-clay.kvd"));
-  for (LayerRow* row : {&in.layers[1].top, &in.layers[1].bottom}) row->bds = 1.5f;
+  Project in = readProject(TestDataPath("rock-weak-under-clay.kvd"));
+  for (Row* row : {&in.layers[1].top, &in.layers[1].bottom}) row->BDS = 1.5f;
   InProcessRun r(in);
   const std::string message = "                         Diameter (FT) =     1.50\n";
   EXPECT_EQ(countOf(r.notes.str(), message), 1);
@@ -490,8 +489,8 @@ TEST(RockRuns, DecomposedRockTipByHand) {
   // With a top exclusion of 2 ft the design depth is 25 + 2 = 27 ft: the
   // step at 32 ft (sv 3950 psf) still uses its own stress, f = 0.650298 tsf;
   // the one at 33 ft the mid-depth stress.
-  ProjectInput in = readProject(TestDataPath("rock-decomposed-under-clay.kvd"));
-  in.topleng = 2;
+  Project in = readProject(TestDataPath("rock-decomposed-under-clay.kvd"));
+  in.TOPLENG = 2;
   InProcessRun excluded(in);
   ASSERT_EQ(excluded.run.status, 0) << excluded.notes.str();
   EXPECT_FLOAT_EQ(excluded.run.project.DGH, 27.0f);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "korven/app/soiltables.h"
+#include "korven/fields.h"
 #include "korven/units/numtext.h"
 
 namespace korven::app {
@@ -14,28 +15,6 @@ constexpr const char* kLineEnd = "\r\n";
 constexpr const char* kFiller = "0.0 ";
 // Significant digits of reals in the data file.
 constexpr int kRealDigits = 8;
-
-// Columns of the material templates.
-namespace sand {
-constexpr int kGamma = 0, kPhi = 1, kBlows = 2, kKo = 3, kBeta = 4;
-}
-namespace clay {  // also shale
-constexpr int kGamma = 0, kCohesion = 1, kBlows = 2, kAlpha = 3, kNc = 4;
-}
-namespace strongrock {
-constexpr int kQur = 0, kQucon = 1, kSpacing = 2, kThickness = 3, kSocket = 4, kModulus = 5,
-              kRqd = 6;
-}
-namespace decomposed {
-constexpr int kGamma = 0, kBlows = 1, kPoisson = 2, kModulus = 3, kSocket = 4;
-}
-namespace weakrock {
-constexpr int kQur = 0, kInterface = 1, kSlump = 2, kDelta = 3, kSocket = 4, kModulus = 5,
-              kRqd = 6;
-}
-namespace gravel {  // gravelly sand and gravel
-constexpr int kGamma = 0, kBlows = 1, kBeta = 2;
-}
 
 bool IsRock(int type) { return type >= kStrongRock && type <= kStrongRockBoth; }
 
@@ -75,83 +54,34 @@ int IntAt(const TGridTable* table, int column, int row) {
   return table ? table->Cell(column, row).AsInteger() : 0;
 }
 
-void WriteLayerRows(std::string& out, int type, const TGridTable* t, const TGridTable& layers,
-                    int layer) {
-  const long double tranlm = layers.Cell(kColMaxSideFriction, layer).AsFloat();
-  const long double qbmax = layers.Cell(kColMaxEndBearing, layer).AsFloat();
-  const long double rfs = layers.Cell(kColSideResistanceFactor, layer).AsFloat();
-  const long double rfb = layers.Cell(kColEndResistanceFactor, layer).AsFloat();
-
+// The two property rows of a layer and its coefficient lines, along the
+// catalogue's layout of its type: the layer-wide values from the layer
+// grid, the others from the layer's property table.
+void WriteLayerRows(std::string& out, int type, const TGridTable* t, const TGridTable& layers, int layer) {
+  using Grid = FieldSpec::Grid;
   for (int row = 0; row < 2; ++row) {
     LineWriter line(out);
-    switch (type) {
-      case kSand:
-        line.Filler()
-            .Real(FloatAt(t, sand::kGamma, row))
-            .Real(FloatAt(t, sand::kPhi, row))
-            .Filler()
-            .Int(IntAt(t, sand::kBlows, row))
-            .Real(tranlm).Real(qbmax).Real(rfs).Real(rfb);
-        break;
-      case kClay:
-      case kClayShale:
-        line.Real(FloatAt(t, clay::kNc, row))
-            .Real(FloatAt(t, clay::kGamma, row))
-            .Filler()
-            .Real(FloatAt(t, clay::kCohesion, row))
-            .Int(IntAt(t, clay::kBlows, row))
-            .Real(tranlm).Real(qbmax).Real(rfs).Real(rfb);
-        break;
-      case kStrongRock:
-      case kStrongRockBoth:
-        line.Real(FloatAt(t, strongrock::kQur, row))
-            .Real(FloatAt(t, strongrock::kQucon, row))
-            .Real(FloatAt(t, strongrock::kSpacing, row))
-            .Real(FloatAt(t, strongrock::kThickness, row))
-            .Real(FloatAt(t, strongrock::kSocket, row))
-            .Real(tranlm)
-            .Real(FloatAt(t, strongrock::kModulus, row))
-            .Real(FloatAt(t, strongrock::kRqd, row))
-            .Real(qbmax).Real(rfs).Real(rfb);
-        break;
-      case kWeakRock:
-        line.Real(FloatAt(t, weakrock::kQur, row))
-            .Int(IntAt(t, weakrock::kInterface, row))
-            .Real(FloatAt(t, weakrock::kSlump, row))
-            .Real(FloatAt(t, weakrock::kDelta, row))
-            .Real(FloatAt(t, weakrock::kSocket, row))
-            .Real(tranlm)
-            .Real(FloatAt(t, weakrock::kModulus, row))
-            .Real(FloatAt(t, weakrock::kRqd, row))
-            .Real(qbmax).Real(rfs).Real(rfb);
-        break;
-      case kDecomposedRock:
-        line.Real(FloatAt(t, decomposed::kGamma, row))
-            .Int(IntAt(t, decomposed::kBlows, row))
-            .Real(FloatAt(t, decomposed::kPoisson, row))
-            .Real(FloatAt(t, decomposed::kModulus, row))
-            .Real(FloatAt(t, decomposed::kSocket, row))
-            .Real(tranlm).Real(qbmax).Real(rfs).Real(rfb);
-        break;
-      default:  // gravelly sand, gravel
-        line.Real(FloatAt(t, gravel::kGamma, row))
-            .Int(IntAt(t, gravel::kBlows, row))
-            .Real(FloatAt(t, gravel::kBeta, row))
-            .Real(tranlm).Real(qbmax).Real(rfs).Real(rfb);
-        break;
+    for (const FieldSpec& f : rowFields(type)) {
+      if (f.filler)
+        line.Filler();
+      else if (f.grid == Grid::LayerGrid)
+        line.Real(layers.Cell(f.column, layer).AsFloat());
+      else if (f.kind == ValueKind::Integer)
+        line.Int(IntAt(t, f.column, row));
+      else
+        line.Real(FloatAt(t, f.column, row));
     }
-    line.End(true);
+    line.End(lineEndsWithBlank(FileLine::Row));
   }
 
-  if (type == kSand) {
-    // Ko is kept only when Ko at the bottom is greater than zero; otherwise
-    // the pair holds beta.
-    const bool ko = FloatAt(t, sand::kKo, 1) > 0;
-    const int column = ko ? sand::kKo : sand::kBeta;
-    LineWriter(out).Int(ko ? 1 : 2).End(true);
-    LineWriter(out).Real(FloatAt(t, column, 0)).Real(FloatAt(t, column, 1)).End(true);
-  } else if (type == kClay || type == kClayShale) {
-    LineWriter(out).Real(FloatAt(t, clay::kAlpha, 0)).Real(FloatAt(t, clay::kAlpha, 1)).End(false);
+  // A sand keeps Ko only when Ko at the bottom is greater than zero;
+  // otherwise its pair holds beta.
+  const int sandOption = type == kSand && FloatAt(t, coefficientFields(kSand, 1)[0].column, 1) > 0 ? 1 : 2;
+  if (type == kSand) LineWriter(out).Int(sandOption).End(lineEndsWithBlank(FileLine::SandOption, type));
+  const auto coefficients = coefficientFields(type, sandOption);
+  if (!coefficients.empty()) {
+    const int column = coefficients[0].column;
+    LineWriter(out).Real(FloatAt(t, column, 0)).Real(FloatAt(t, column, 1)).End(lineEndsWithBlank(FileLine::Coefficients, type));
   }
 }
 
@@ -209,90 +139,37 @@ class ProjectReader {
     t->SetRowCount(2);
     t->SetNumber(layer + 1);
 
+    using Grid = FieldSpec::Grid;
+    const auto fields = rowFields(type);
     for (int row = 0; row < 2; ++row) {
-      switch (type) {
-        case kSand:
-          r_.ReadFloat();  // filler
-          Float(t, sand::kGamma, row);
-          Float(t, sand::kPhi, row);
-          r_.ReadFloat();  // filler
-          Int(t, sand::kBlows, row);
-          LimitsAndFactors(layer, type, false);
-          break;
-        case kClay:
-        case kClayShale:
-          Float(t, clay::kNc, row);
-          Float(t, clay::kGamma, row);
-          r_.ReadFloat();  // filler
-          Float(t, clay::kCohesion, row);
-          Int(t, clay::kBlows, row);
-          LimitsAndFactors(layer, type, false);
-          break;
-        case kStrongRock:
-        case kStrongRockBoth:
-          Float(t, strongrock::kQur, row);
-          Float(t, strongrock::kQucon, row);
-          Float(t, strongrock::kSpacing, row);
-          Float(t, strongrock::kThickness, row);
-          Float(t, strongrock::kSocket, row);
-          SideLimit(layer);
-          Float(t, strongrock::kModulus, row);
-          Float(t, strongrock::kRqd, row);
-          LimitsAndFactors(layer, type, true);
-          break;
-        case kWeakRock:
-          Float(t, weakrock::kQur, row);
-          Int(t, weakrock::kInterface, row);
-          Float(t, weakrock::kSlump, row);
-          Float(t, weakrock::kDelta, row);
-          Float(t, weakrock::kSocket, row);
-          SideLimit(layer);
-          Float(t, weakrock::kModulus, row);
-          Float(t, weakrock::kRqd, row);
-          LimitsAndFactors(layer, type, true);
-          break;
-        case kDecomposedRock:
-          Float(t, decomposed::kGamma, row);
-          Int(t, decomposed::kBlows, row);
-          Float(t, decomposed::kPoisson, row);
-          Float(t, decomposed::kModulus, row);
-          Float(t, decomposed::kSocket, row);
-          LimitsAndFactors(layer, type, false);
-          break;
-        default:  // gravelly sand, gravel
-          Float(t, gravel::kGamma, row);
-          Int(t, gravel::kBlows, row);
-          Float(t, gravel::kBeta, row);
-          LimitsAndFactors(layer, type, false);
-          break;
+      for (const FieldSpec& f : fields) {
+        // Rows of the previous version end before RFS and RFB, the last two
+        // of every layout: they are read when the row's line is complete,
+        // else they keep their defaults. The bottom row's values of the
+        // layer-wide cells overwrite the top row's.
+        if (f.key == Key::RFS && r_.WordCount() < RowLength(type)) break;
+        if (f.filler)
+          r_.ReadFloat();
+        else if (f.grid == Grid::LayerGrid)
+          layers_.Cell(f.column, layer).SetFloat(r_.ReadFloat());
+        else if (f.kind == ValueKind::Integer)
+          Int(t, f.column, row);
+        else
+          Float(t, f.column, row);
       }
     }
 
-    if (type == kSand) {
-      const int column = r_.ReadInteger() == 1 ? sand::kKo : sand::kBeta;
-      Float(t, column, 0);
-      Float(t, column, 1);
-    } else if (type == kClay || type == kClayShale) {
-      Float(t, clay::kAlpha, 0);
-      Float(t, clay::kAlpha, 1);
+    // A sand's pair is Ko when SANDOPT is 1, else beta; a clay's alpha.
+    const int sandOption = type == kSand ? (r_.ReadInteger() == 1 ? 1 : 2) : 2;
+    const auto coefficients = coefficientFields(type, sandOption);
+    if (!coefficients.empty()) {
+      Float(t, coefficients[0].column, 0);
+      Float(t, coefficients[0].column, 1);
     }
   }
 
   void Float(TGridTable* t, int column, int row) { t->Cell(column, row).SetFloat(r_.ReadFloat()); }
   void Int(TGridTable* t, int column, int row) { t->Cell(column, row).SetInteger(r_.ReadInteger()); }
-  void SideLimit(int layer) { layers_.Cell(kColMaxSideFriction, layer).SetFloat(r_.ReadFloat()); }
-
-  // The layer-wide values at the end of a row: TRANLM (unless the row type
-  // had it earlier), QBMAX, and RFS and RFB when the row's line is complete.
-  // Values of the bottom row overwrite those of the top row.
-  void LimitsAndFactors(int layer, int type, bool sideLimitRead) {
-    if (!sideLimitRead) SideLimit(layer);
-    layers_.Cell(kColMaxEndBearing, layer).SetFloat(r_.ReadFloat());
-    if (r_.WordCount() >= RowLength(type)) {
-      layers_.Cell(kColSideResistanceFactor, layer).SetFloat(r_.ReadFloat());
-      layers_.Cell(kColEndResistanceFactor, layer).SetFloat(r_.ReadFloat());
-    }
-  }
 
   TWordReader& r_;
   ReadMode mode_;
@@ -313,20 +190,7 @@ std::string DataFileReal(long double value) {
   return FormatGeneral(value, kRealDigits, '.');
 }
 
-int RowLength(int soilType) {
-  switch (soilType) {
-    case kSand:
-    case kClay:
-    case kClayShale:
-    case kDecomposedRock: return 9;
-    case kStrongRock:
-    case kWeakRock:
-    case kStrongRockBoth: return 11;
-    case kGravellySand:
-    case kGravel: return 7;
-    default: return 0;
-  }
-}
+int RowLength(int soilType) { return rowLength(soilType); }
 
 std::string ComposeDataFile(TProgramData& data, const TGridTable& layers) {
   // The stored mode is the one whose value is given.

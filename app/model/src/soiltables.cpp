@@ -1,7 +1,10 @@
 #include "korven/app/soiltables.h"
 
+#include <cmath>
 #include <memory>
+#include <span>
 
+#include "korven/fields.h"
 #include "korven/input/gridtable.h"
 
 namespace korven::app {
@@ -24,75 +27,83 @@ std::string Lines(std::initializer_list<std::string> lines) {
 
 constexpr const char* kTopBottom = "Location, 1=Top, 2=Bottom";
 
-void DeclareTemplate(TGridTable& table, int identifier, const char* caption, bool topLeft) {
-  table.SetIdentifier(identifier);
-  table.SetCaption(caption);
+// The header lines of a column: the catalogue separates them by '\n'.
+Captions CaptionLines(const char* caption) {
+  Captions lines;
+  std::string text = caption;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return lines;
+    start = end + 1;
+  }
+}
+
+Captions ChoiceTexts(std::span<const Choice> choices) {
+  Captions texts;
+  for (const Choice& c : choices) texts.push_back(c.text);
+  return texts;
+}
+
+// The range the grid takes in an integer column: the field's refusal that
+// always holds, when it has both ends (blow counts 0 to 100).
+bool IntegerRange(const FieldSpec& f, int& minimum, int& maximum) {
+  for (const Limit& limit : f.limits) {
+    if (limit.when != Applies::Always || limit.severity != Severity::Error) continue;
+    if (!std::isfinite(limit.low) || !std::isfinite(limit.high)) continue;
+    minimum = static_cast<int>(limit.low);
+    maximum = static_cast<int>(limit.high);
+    return true;
+  }
+  return false;
+}
+
+// One column of a grid table, as the catalogue describes its field.
+void AddColumn(TGridTable& table, const FieldSpec& f) {
+  const Captions captions = CaptionLines(f.caption);
+  if (f.isCode()) {
+    table.Add<TEnumColumn>(captions, ChoiceTexts(f.choices));
+  } else if (f.kind == ValueKind::Integer) {
+    int minimum = 0, maximum = 0;
+    if (IntegerRange(f, minimum, maximum))
+      table.Add<TIntColumn>(captions, static_cast<int>(f.defaultValue), minimum, maximum);
+    else
+      table.Add<TIntColumn>(captions, static_cast<int>(f.defaultValue));
+  } else {
+    table.Add<TFloatColumn>(captions, f.unit, static_cast<long double>(f.defaultValue));
+  }
+}
+
+// A material's template: its caption and identifier, and the columns of
+// its property table in the catalogue's order.
+void DeclareTemplate(TGridTable& table, int soilType) {
+  const Material& m = *material(soilType);
+  table.SetIdentifier(m.templateId);
+  table.SetCaption(m.caption);
   table.SetMinRows(2);
   table.SetMaxRows(2);
   table.SetRowGroup(1);
-  if (topLeft) table.SetTopLeft(kTopBottom);
-}
-
-void AddFloat(TGridTable& table, const char* caption, const char* unitString = "",
-              long double defaultValue = 0.0L) {
-  table.Add<TFloatColumn>(Captions{caption}, unitString, defaultValue);
-}
-
-void AddBlowCounts(TGridTable& table, const char* caption, bool limited) {
-  if (limited)
-    table.Add<TIntColumn>(Captions{caption}, 0, 0, 100);
-  else
-    table.Add<TIntColumn>(Captions{caption}, 0);
-}
-
-void DeclareClayLike(TGridTable& table) {
-  AddFloat(table, "Total Unit Weight", "F/L2^3");
-  AddFloat(table, "Cohesion", "F/L2^2");
-  AddBlowCounts(table, "Blow Counts -Optional-", true);
-  AddFloat(table, "Alpha Factor");
-  AddFloat(table, "Bearing Capacity Coefficient, Nc");
-}
-
-void DeclareStrongRock(TGridTable& table, const char* thickness, const char* rqd) {
-  AddFloat(table, "Rock Compressive Strength", "F/L2^2");
-  AddFloat(table, "Concrete Compressive Strength", "F/L2^2");
-  AddFloat(table, "Discontinuity Spacing", "L2");
-  AddFloat(table, thickness, "L2");
-  AddFloat(table, "Socket Diameter", "L2");
-  AddFloat(table, "Elastic Modulus", "F/L^2");
-  AddFloat(table, rqd);
-}
-
-void DeclareGravel(TGridTable& table) {
-  AddFloat(table, "Total Unit Weight", "F/L2^3");
-  AddBlowCounts(table, "Blow Counts", false);
-  AddFloat(table, "Beta (optional)");
+  if (m.locationCaption) table.SetTopLeft(kTopBottom);
+  for (const FieldSpec* f : propertyColumns(soilType)) AddColumn(table, *f);
 }
 
 }  // namespace
 
 const std::array<std::string, kSoilTypeCount>& SoilTypeNames() {
-  static const std::array<std::string, kSoilTypeCount> names{
-    "sand (FHWA Spec.)",
-    "clay (FHWA Spec.)",
-    "shale (Reese &Aurora)",
-    "strong rock (FHWA - use either side friction or end bearing)",
-    "decomposed rock/gravel (FHWA Spec.)",
-    "weak rock (FHWA Spec.)",
-    "strong rock (side friction+end bearing)",
-    "gravelly sand (Rollins et al)",
-    "gravel (Rollins et al)",
-  };
+  static const std::array<std::string, kSoilTypeCount> names = [] {
+    std::array<std::string, kSoilTypeCount> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = soilChoices()[i].text;
+    return texts;
+  }();
   return names;
 }
 
 const std::array<std::string, 4>& InterfaceConditions() {
-  static const std::array<std::string, 4> conditions{
-    "Rough Surface w/closed joints",
-    "Smooth Surface w/closed joints",
-    "Rough Surface w/open joints",
-    "Smooth Surface w/open joints",
-  };
+  static const std::array<std::string, 4> conditions = [] {
+    std::array<std::string, 4> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = interfaceChoices()[i].text;
+    return texts;
+  }();
   return conditions;
 }
 
@@ -156,60 +167,27 @@ TSoilTables::TSoilTables(TGridTableRegistry& registry)
   layers.SetRowGroup(1);
   layers.SetTopLeft("Layer");
   layers.SetComments(LayerComments(false));
-  layers.Add<TEnumColumn>(Captions{"          Soil Type          "},
-                          Captions(SoilTypeNames().begin(), SoilTypeNames().end()));
-  layers.Add<TFloatColumn>(Captions{"Depth at Bottom ", "of each Layer"}, "L2", 0.0L);
+  // Its columns: soil type and depth, the property table, then the
+  // layer-wide values of the rows.
+  const std::vector<const FieldSpec*> columns = layerGridColumns();
+  AddColumn(layers, *columns[0]);
+  AddColumn(layers, *columns[1]);
   TGridTableList templates;
   for (int id : kTemplateIdentifiers) templates.AddIdentifier(id);
   layers.Add<TTableColumn>(Captions{"   Layer  Data   "}, templates);
-  layers.Add<TFloatColumn>(Captions{"Max. Side ", "Friction"}, "F/L2^2", 0.0L);
-  layers.Add<TFloatColumn>(Captions{"Max. End ", "Bearing"}, "F/L2^2", 0.0L);
-  layers.Add<TFloatColumn>(Captions{"LRFD Resistance Factor", "(Side Friction)"}, "", 1.0L);
-  layers.Add<TFloatColumn>(Captions{"LRFD Resistance Factor", "(End Bearing)"}, "", 1.0L);
+  for (std::size_t i = 2; i < columns.size(); ++i) AddColumn(layers, *columns[i]);
 
-  DeclareTemplate(tblDataSand, 1, "Sand Layer Data", true);
+  DeclareTemplate(tblDataSand, kSand);
   tblDataSand.SetComments(SandComments());
-  AddFloat(tblDataSand, "Total Unit Weight", "F/L2^3");
-  AddFloat(tblDataSand, "Friction Angle");
-  AddBlowCounts(tblDataSand, "Blow Counts -Optional-", true);
-  AddFloat(tblDataSand, "Ko");
-  AddFloat(tblDataSand, "Beta");
-
-  DeclareTemplate(tblDataClay, 2, "Clay Layer Data", true);
+  DeclareTemplate(tblDataClay, kClay);
   tblDataClay.SetComments(ClayComments());
-  DeclareClayLike(tblDataClay);
-
-  DeclareTemplate(tblDataShale, 3, "Shale Layer Data", true);
-  DeclareClayLike(tblDataShale);
-
-  DeclareTemplate(tblDataStrongRock, 4, "Strong Rock Layer Data", true);
-  DeclareStrongRock(tblDataStrongRock, "Dicontinuity Thickness", "RQD, %");
-
-  DeclareTemplate(tblDataDecomposed, 5, "Decomposed Geo. Layer Data", true);
-  AddFloat(tblDataDecomposed, "Total Unit Weight,", "F/L2^3");
-  AddBlowCounts(tblDataDecomposed, "Blow Counts (SPT Test)", true);
-  AddFloat(tblDataDecomposed, "Poisson's Ratio");
-  AddFloat(tblDataDecomposed, "Young's Modulus -optional-", "F/L^2");
-  AddFloat(tblDataDecomposed, "Socket Diameter", "L2");
-
-  DeclareTemplate(tblDataWeakRock, 6, "Weak Rock Layer Data", true);
-  AddFloat(tblDataWeakRock, "Rock Compressive Strength", "F/L2^2");
-  tblDataWeakRock.Add<TEnumColumn>(Captions{"Interface Condition"},
-                                   Captions(InterfaceConditions().begin(), InterfaceConditions().end()));
-  AddFloat(tblDataWeakRock, "Concrete Slump", "L");
-  AddFloat(tblDataWeakRock, "Interface Friction Angle, Deg.");
-  AddFloat(tblDataWeakRock, "Socket Diameter", "L2");
-  AddFloat(tblDataWeakRock, "Elastic Modulus of Rock Core", "F/L^2");
-  AddFloat(tblDataWeakRock, "RQD (%)");
-
-  DeclareTemplate(tblDataStrongRock2, 7, "Strong Rock Layer Data", true);
-  DeclareStrongRock(tblDataStrongRock2, "Discontinuity Thickness", "RQD,%");
-
-  DeclareTemplate(tblDataGravellySand, 31, "Gravelly Sand Layer Data", false);
-  DeclareGravel(tblDataGravellySand);
-
-  DeclareTemplate(tblDataGravel, 32, "Gravel Layer Data", false);
-  DeclareGravel(tblDataGravel);
+  DeclareTemplate(tblDataShale, kClayShale);
+  DeclareTemplate(tblDataStrongRock, kStrongRock);
+  DeclareTemplate(tblDataDecomposed, kDecomposedRock);
+  DeclareTemplate(tblDataWeakRock, kWeakRock);
+  DeclareTemplate(tblDataStrongRock2, kStrongRockBoth);
+  DeclareTemplate(tblDataGravellySand, kGravellySand);
+  DeclareTemplate(tblDataGravel, kGravel);
 }
 
 std::vector<TGridTable*> TSoilTables::All() {

@@ -1,9 +1,13 @@
 // C++ interface of the Korven drilled-shaft engine.
 //
-// One call of runAnalysis is one complete analysis: it reads the data file,
-// writes the report, the plot data file and the run notes, and returns the
-// run status. Every call works on its own run object, so several analyses
-// may run at the same time in one process.
+// Two ways to analyse. analyse(project) analyses a project (korven/project.h,
+// read from a data file or built in code) in memory and returns the texts of
+// the run files and the results as data; nothing is written unless
+// writeRunFiles is asked to. analyse(files) and runAnalysis read a data file
+// and replace the report, the plot data file and the run notes, as the
+// runner and the exported entry point do. Every call works on its own run
+// object, so several analyses may run at the same time in one process, on
+// as many threads.
 #pragma once
 
 #include <ctime>
@@ -14,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "korven/project.h"
 #include "korven/results.h"
 
 namespace korven {
@@ -119,6 +124,68 @@ RunOutcome analyse(const RunFiles& files, const RunOptions& options = {});
 
 // The same, returning only the status.
 int runAnalysis(const RunFiles& files, const RunOptions& options = {});
+
+// ---- Projects and their data files ------------------------------------
+
+// Reads a data file as a project (korven/projectfile.h). A file that cannot
+// be read (missing, a folder, not a regular file, larger than any data
+// file) throws DataFileError with line 0 and the path and the reason in its
+// message; a malformed one, DataFileError naming the line, the value and
+// the field.
+Project readProjectFile(const std::filesystem::path& path);
+
+// Writes a project as its data file (writeProject), replacing the file as
+// every output of Korven is replaced: in full beside it, forced to the disk,
+// then put in its place; a read-only file or a folder of that name is
+// refused. Returns an empty string, or why nothing was written. Throws
+// std::invalid_argument for a value that is not a finite number.
+std::string writeProjectFile(const Project& project, const std::filesystem::path& path);
+
+// ---- Analyses in memory -------------------------------------------------
+
+struct AnalysisOptions {
+  // Version text shown in the report banner (cut or padded to 12 characters).
+  std::string version = "2012.7.17";
+  // Date and time printed in the report header; empty: the local time now.
+  std::optional<std::tm> when;
+  // Where the console lines go; nullptr: nowhere.
+  std::ostream* console = nullptr;
+  // The names the report's header gives the data file and the outputs
+  // (nothing is read or written through them); empty: none.
+  RunFiles names;
+  // Fill AnalysisResult::results.
+  bool results = true;
+};
+
+// An analysis held in memory: what the run files would hold, and the results.
+struct AnalysisResult {
+  // Status, reason, and the warning and error blocks of the notes, as a run
+  // of the data file gives them (outputsWritten stays false).
+  RunOutcome outcome;
+  std::string report;  // the report (.kvo)
+  std::string plot;    // the plot data file (.kvp)
+  std::string notes;   // the run notes (.kvr)
+  // TZDATA.DAT, the curves of the latest t-z analysis, when the run made one.
+  std::string listing;
+  bool listingMade = false;
+  RunResults results;  // the results as data (korven/results.h, korven/schema.h)
+};
+
+// Analyses a project in memory. Never throws; writes nothing. The project's
+// problems (korven/check.h) are those of its run: an error refuses it (status
+// kStatusInputRejected, the reason in outcome.reason and the notes), each
+// warning is a block of the notes and a message of the results, naming its
+// field. The figures are those of a run of the data file that
+// writeProject(project) gives, byte for byte.
+AnalysisResult analyse(const Project& project, const AnalysisOptions& options = {});
+
+// Writes the files of an analysis held in memory: the report, the plot data
+// file, the run notes, and TZDATA.DAT in files.tzFolder when the run made a
+// t-z analysis and completed. All are replaced together or none, as a run
+// replaces them (korven/platform/files.h); files.input is not touched, but
+// no output may be it or another output. Returns an empty string, or why
+// nothing was written.
+std::string writeRunFiles(const AnalysisResult& result, const RunFiles& files);
 
 // The run whose files lie on disk, taken up again: its results as data and
 // when it ran. The data file is analysed once more in memory (nothing is

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "korven/fields.h"
+
 namespace korven {
 
 // Unit names of the figures of a run.
@@ -22,7 +24,9 @@ struct ResultUnits {
 };
 
 // One value of the data file with its name there and its unit ("" for
-// factors, codes, angles and counts).
+// factors, codes, angles and counts), as the analysis takes it (single
+// precision). The names, their order and their units are those of the field
+// catalogue (korven/fields.h).
 struct InputValue {
   std::string name;
   double value = 0;
@@ -40,10 +44,17 @@ struct LayerInputSummary {
 };
 
 struct InputSummary {
-  std::string title;
+  std::string title;  // as the report prints it: the first 72 characters
   bool si = false;
+  bool shaftLengthGiven = false;  // IDES 2: the proposed length is analysed; else the length for P is sought
+  bool uplift = false;            // IUPL 2
+  bool lrfd = false;              // ILRFD 1
   std::vector<InputValue> values;  // lines 2 to 5 of the data file, in file order
   std::vector<LayerInputSummary> layers;
+
+  // A value of lines 2 to 5 by its key (Key::RUPL); NaN when the run has
+  // none (P in shaft-length mode, DGH in design-load mode).
+  double value(Key key) const;
 };
 
 // A capacity row: a shaft ending at `length`.
@@ -116,6 +127,9 @@ struct RunMessage {
   bool hasDepth = false;
   double depthFrom = 0, depthTo = 0;  // depths of the steps concerned
   int count = 1;                      // steps (or occurrences) merged into the message
+  // The input value the message concerns (a value outside a limit, a code
+  // outside its choices), when it concerns one.
+  std::optional<FieldId> field;
 };
 
 struct RunResults {
